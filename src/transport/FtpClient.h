@@ -12,8 +12,27 @@ namespace torva {
 struct FtpTimeouts {
     long connect = 15;   // TCP connection and the server's greeting
     long response = 20;  // any reply of the server on the control connection
-    long stall = 20;     // a transfer that moves no data
+    long stall = 20;     // a transfer slower than stallFloor bytes a second
     long accept = 15;    // the server's data connection in active mode
+    long call = 30;      // everything one call does, retries included
+    long quit = 2;       // the reply to QUIT
+    long stallFloor = 256;
+};
+
+// A file a call could not handle, beside the call's result code.
+struct FtpFileFailure {
+    std::string name;
+    FtpCode code = ftp::kOk;
+    bool operator==(const FtpFileFailure&) const = default;
+};
+
+// What the last call left undone beyond its result code.
+struct FtpCallReport {
+    // DownloadFiles: files of the folder not fetched (failed, or a name that
+    // equals an earlier one without regard to case), in listing order.
+    std::vector<FtpFileFailure> failedFiles;
+    // UploadFile: the partial remote file of a failed upload is still there.
+    bool partialUploadLeft = false;
 };
 
 // What InitializeFTPControl writes before every connection attempt. The
@@ -38,31 +57,41 @@ class FtpClient {
     FtpSettings& settings() { return settings_; }
     const FtpSettings& settings() const { return settings_; }
 
-    // True while a session is open.
+    // True while a session is open and the server has not closed it.
     virtual bool IsConnected() const = 0;
     // Logs in with the settings; kOk only once the server accepted the user.
     virtual FtpCode Connect() = 0;
+    // Ends the session; an error when the server did not confirm the QUIT.
+    // The session is closed either way.
     virtual FtpCode Disconnect() = 0;
     // kOk means the local file now stands complete under the remote path.
+    // After a failed upload the partial remote file is removed when the
+    // session allows it; LastReport says when it could not be.
     virtual FtpCode UploadFile(const std::string& localPath, const std::string& remotePath) = 0;
     // kOk means the remote file was written to the local path; on failure an
     // existing local file is left as it was.
     virtual FtpCode DownloadFile(const std::string& localPath, const std::string& remotePath) = 0;
     // Downloads every plain file of the remote directory whose name matches
-    // the mask. An empty directory, or one where nothing matches, is kOk.
+    // the mask. An empty directory, or one where nothing matches, is kOk. A
+    // file that fails does not stop the others: the result is then the first
+    // failure's code and LastReport lists every file not fetched.
     virtual FtpCode DownloadFiles(const std::string& localDirectory,
                                   const std::string& remoteDirectory, const std::string& mask) = 0;
     // The names (NLST) of the remote directory that are safe as local file
-    // names, by the rules of DownloadFiles, in the server's order. An empty
-    // directory is kOk with no names.
+    // names, by the rules of DownloadFiles, in the server's order; of names
+    // equal without regard to case only the first. An empty directory is kOk
+    // with no names.
     virtual FtpCode ListNames(const std::string& remoteDirectory, std::vector<std::string>& names) {
         (void)remoteDirectory;
         names.clear();
         return ftp::kNotSupported;
     }
 
+    const FtpCallReport& LastReport() const { return report_; }
+
   protected:
     FtpSettings settings_;
+    FtpCallReport report_;
 };
 
 }  // namespace torva
