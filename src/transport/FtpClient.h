@@ -103,6 +103,14 @@ class FtpClient {
         return ftp::kOk;
     }
 
+    // Safe from any thread: the call in flight ends at once with kCancelled
+    // and its session is closed, an upload leaving nothing recorded; every
+    // later call answers kCancelled without touching the network until
+    // ClearAbort. Detener and closing the window use it.
+    virtual void Abort() {}
+    // Calls reach the network again; the next Connect opens a new session.
+    virtual void ClearAbort() {}
+
     const FtpCallReport& LastReport() const { return report_; }
 
   protected:
