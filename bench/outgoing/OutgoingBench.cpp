@@ -95,7 +95,7 @@ Run corePass(const Office& office, std::size_t preloaded, bool searchOnly) {
         CycleContext ctx = cycleContext(state, ports);
         CicloValidacion(ctx);
     } else {
-        Start_Button_Click(state, ports);
+        onStartButton(state, ports);
     }
     Run run{secondsSince(start)};
     run.sent = state.lists.get(ListId::Enviados).size() - preloaded;

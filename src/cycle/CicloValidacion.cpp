@@ -5,8 +5,8 @@
 #include "cycle/EnviaArchivos.h"
 #include "cycle/FallasPasada.h"
 #include "cycle/MuestraPendientes.h"
-#include "cycle/PassGuard.h"
 #include "cycle/PatenteFiles.h"
+#include "cycle/RunAsPass.h"
 #include "cycle/Start_Button_Click.h"
 #include "cycle/StartCaptions.h"
 #include "cycle/TraeAvisos.h"
@@ -119,19 +119,20 @@ void pasada(CycleContext& ctx) {
 }  // namespace
 
 void CicloValidacion(CycleContext& ctx) {
-    const PassGuard guard(ctx);
-    if (guard.outermost()) {
+    if (!ctx.cycle.passInProgress()) {
         ctx.faults = {};  // inside a start, what the start met holds
     }
-    // A day that changed since the last tick changes before the pass judges
-    // the files by it; the pass has not touched them yet.
-    if (diaCambiado(ctx)) {
-        ctx.cycle.dayChangePending = false;
-        const PassFaults faults = ctx.faults;
-        CambioDeDia(ctx);
-        ctx.faults = faults;
-    }
-    pasada(ctx);
+    runAsPass(ctx, [&ctx] {
+        // A day that changed since the last tick changes before the pass
+        // judges the files by it; the pass has not touched them yet.
+        if (diaCambiado(ctx)) {
+            ctx.cycle.dayChangePending = false;
+            const PassFaults faults = ctx.faults;
+            CambioDeDia(ctx);
+            ctx.faults = faults;
+        }
+        pasada(ctx);
+    });
 }
 
 }  // namespace torva

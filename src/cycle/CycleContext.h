@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/OperatorDialogs.h"
+#include "platform/Worker.h"
 #include "profiles/ProfileContext.h"
 #include "signing/SigningLibrary.h"
 #include "state/Captions.h"
@@ -58,6 +59,12 @@ struct CycleContext {
     PassFaults faults{};
     // The clock label's designators, read from the locale once per window.
     AmPmDesignators amPm{};
+    // Where blocking work runs; none: on the caller's thread.
+    Worker* worker = nullptr;
+
+    // Runs a step's blocking work (its copies, transfers and records) in one
+    // go off the window's thread; work touches none of the parts above.
+    void blocking(const std::function<void()>& work) { runBlocking(worker, work); }
 
     // The pass makes no further transfer: the operator asked to stop, or
     // the session was lost.

@@ -37,8 +37,8 @@ class Purga {
     int today() const { return today_; }
     const std::string& receive() const { return receive_; }
 
+    // Kept for the status line, which end() sets on the window's thread.
     void fail(std::string text) {
-        ctx_.captions.set(Caption::Evento, text);
         if (failures_++ == 0) {
             first_ = std::move(text);
         }
@@ -166,50 +166,56 @@ void DepuraArchivos(CycleContext& ctx) {
     ctx.lists.clear(ListId::Recibidos);
     ctx.lists.clear(ListId::Rechazados);
 
+    ctx.captions.set(Caption::Evento, "Depurando archivos del día anterior");
     Purga purga(ctx);
     const WorkDirs dirs = workDirs(ctx.config);
-    const std::string registry = resolvePath(dirs.registry);
-    if (isRegularFile(registry) && !isReadOnly(registry)) {
-        purga.remove(registry);
-    }
-    ctx.captions.set(Caption::Evento, "Depurando archivos del día anterior");
-
-    const Rule cortaDeOtroDia = [&purga](const Candidate& c) {
-        return esDeOtroDia(c.ansi, purga.today()) && esDeLaPatenteCorta(c.ansi, purga.patente());
-    };
-    // The send folder that is also the receive folder is left to the
-    // receive folder's step, which keeps the responses.
-    if (!mismaCarpeta(dirs.send, dirs.receive)) {
-        purga.deleteWhere(dirs.send, cortaDeOtroDia);
-    }
-    purga.deleteWhere(dirs.pending, cortaDeOtroDia);
-    purga.deleteWhere(dirs.rejected, cortaDeOtroDia);
-
-    if (ctx.config.flag(slot::kRoutes)) {
-        const std::string patente = ctx.config.patente();
-        const Rule letraDeOtroDia = [&purga, &patente](const Candidate& c) {
-            return esDeOtroDia(c.ansi, purga.today()) && esDeLaPatente(c.entry.name, patente);
+    const bool routes = ctx.config.flag(slot::kRoutes);
+    const std::string patente = ctx.config.patente();
+    const std::vector<std::string> sendRoutes = ctx.lists.get(ListId::EnvioLocal);
+    const std::vector<std::string> receiveRoutes = ctx.lists.get(ListId::ReciboLocal);
+    // The folders' work grows with them: off the window's thread, in one go.
+    ctx.blocking([&] {
+        const std::string registry = resolvePath(dirs.registry);
+        if (isRegularFile(registry) && !isReadOnly(registry)) {
+            purga.remove(registry);
+        }
+        const Rule cortaDeOtroDia = [&purga](const Candidate& c) {
+            return esDeOtroDia(c.ansi, purga.today()) &&
+                   esDeLaPatenteCorta(c.ansi, purga.patente());
         };
-        // A route that is the receive folder is purged with it, after its
-        // responses are copied.
-        for (const std::string& route : ctx.lists.get(ListId::EnvioLocal)) {
-            if (!mismaCarpeta(route, dirs.receive)) {
-                purga.deleteWhere(route, letraDeOtroDia);
-            }
+        // The send folder that is also the receive folder is left to the
+        // receive folder's step, which keeps the responses.
+        if (!mismaCarpeta(dirs.send, dirs.receive)) {
+            purga.deleteWhere(dirs.send, cortaDeOtroDia);
         }
-        for (const std::string& route : ctx.lists.get(ListId::ReciboLocal)) {
-            if (!mismaCarpeta(route, dirs.receive)) {
-                purga.deleteWhere(route, cortaDeOtroDia);
-            }
-        }
-    }
+        purga.deleteWhere(dirs.pending, cortaDeOtroDia);
+        purga.deleteWhere(dirs.rejected, cortaDeOtroDia);
 
-    depuraRecibo(purga);
-    const std::string aviso = resolvePath(joinPath(purga.receive(), "aviso.txt"));
-    if (isRegularFile(aviso) && !isReadOnly(aviso)) {
-        purga.remove(aviso);
-    }
-    depuraEnviados(purga, dirs.sent);
+        if (routes) {
+            const Rule letraDeOtroDia = [&purga, &patente](const Candidate& c) {
+                return esDeOtroDia(c.ansi, purga.today()) && esDeLaPatente(c.entry.name, patente);
+            };
+            // A route that is the receive folder is purged with it, after its
+            // responses are copied.
+            for (const std::string& route : sendRoutes) {
+                if (!mismaCarpeta(route, dirs.receive)) {
+                    purga.deleteWhere(route, letraDeOtroDia);
+                }
+            }
+            for (const std::string& route : receiveRoutes) {
+                if (!mismaCarpeta(route, dirs.receive)) {
+                    purga.deleteWhere(route, cortaDeOtroDia);
+                }
+            }
+        }
+
+        depuraRecibo(purga);
+        const std::string aviso = resolvePath(joinPath(purga.receive(), "aviso.txt"));
+        if (isRegularFile(aviso) && !isReadOnly(aviso)) {
+            purga.remove(aviso);
+        }
+        depuraEnviados(purga, dirs.sent);
+    });
     purga.end();
 }
 

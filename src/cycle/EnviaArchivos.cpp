@@ -78,14 +78,21 @@ class LazyIndex {
 };
 
 // Copies the file into a folder of the pass under its name in lower case.
-bool copiaA(CycleContext& ctx, const std::string& path, const std::string& name,
-            LazyIndex& folder) {
+bool copyInto(const std::string& path, const std::string& name, LazyIndex& folder) {
     FolderIndex& index = folder.get();
     if (copyFileKeepTimeExact(path, index.pathOf(name))) {
-        setEvento(ctx, "ERROR, no se pudo copiar " + name + " a " + index.directory());
         return false;
     }
     index.added(name);
+    return true;
+}
+
+bool copiaA(CycleContext& ctx, const std::string& path, const std::string& name,
+            LazyIndex& folder) {
+    if (!copyInto(path, name, folder)) {
+        setEvento(ctx, "ERROR, no se pudo copiar " + name + " a " + folder.get().directory());
+        return false;
+    }
     return true;
 }
 
@@ -179,8 +186,8 @@ void detienePorEscritura(CycleContext& ctx, const std::string& text) {
 
 // Takes back a copy made for a file that did not go out, unless it replaced
 // one of an earlier send.
-void deshazCopia(LazyIndex& folder, const std::string& name, bool existia) {
-    if (existia) {
+void undoCopy(LazyIndex& folder, const std::string& name, bool existed) {
+    if (existed) {
         return;
     }
     FolderIndex& index = folder.get();
@@ -189,54 +196,107 @@ void deshazCopia(LazyIndex& folder, const std::string& name, bool existia) {
     }
 }
 
-void envia(Pass& pass, const std::string& path, const std::string& name) {
+// What one file's step met on the worker, for the window's thread to apply.
+struct SendStep {
+    enum class Stage { Gone, PendingCopy, SentCopy, Upload, Sent } stage = Stage::Gone;
+    FtpCode code = ftp::kOk;
+    bool connected = true;
+    bool partialLeft = false;
+    std::string hora;
+    bool logFailed = false;
+    bool registryFailed = false;
+};
+
+// The file's copies, its upload and its records, in one go off the window's
+// thread: touches the disk, the client and the pass's folder indexes only.
+SendStep sendStep(Pass& pass, const std::string& path, const std::string& name) {
     CycleContext& ctx = pass.ctx;
-    setEvento(ctx, "Enviando " + name);
+    SendStep step;
     // Taken before the upload: a file rewritten meanwhile has a newer time
     // than its registry line and goes out again at the next pass.
     const auto modified = modificationTime(path);
     if (!modified) {
-        return;
+        return step;
     }
     // The copies that record the file come first: a file on the server
     // without its marker would never have its response fetched.
-    const bool habiaMarca = pass.pending.get().contains(name);
-    if (!copiaA(ctx, path, name, pass.pending)) {
-        detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " + pass.dirs.pending +
-                                     ", el archivo no se envió");
-        return;
+    const bool hadMarker = pass.pending.get().contains(name);
+    if (!copyInto(path, name, pass.pending)) {
+        step.stage = SendStep::Stage::PendingCopy;
+        return step;
     }
-    const bool habiaCopia = pass.sent.get().contains(name);
-    if (!copiaA(ctx, path, name, pass.sent)) {
-        deshazCopia(pass.pending, name, habiaMarca);
-        detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " + pass.dirs.sent +
-                                     ", el archivo no se envió");
-        return;
+    const bool hadCopy = pass.sent.get().contains(name);
+    if (!copyInto(path, name, pass.sent)) {
+        undoCopy(pass.pending, name, hadMarker);
+        step.stage = SendStep::Stage::SentCopy;
+        return step;
     }
-    if (const FtpCode code = SendFile(pass.session, path, remote::uploadPath(name)); !ok(code)) {
+    step.code = ctx.ftp.UploadFile(path, remote::uploadPath(name));
+    if (!ok(step.code)) {
         // Untouched for the next pass.
-        deshazCopia(pass.pending, name, habiaMarca);
-        deshazCopia(pass.sent, name, habiaCopia);
+        step.stage = SendStep::Stage::Upload;
+        step.partialLeft = ctx.ftp.LastReport().partialUploadLeft;
+        step.connected = ctx.ftp.IsConnected();
+        undoCopy(pass.pending, name, hadMarker);
+        undoCopy(pass.sent, name, hadCopy);
+        return step;
+    }
+    step.stage = SendStep::Stage::Sent;
+    step.hora = formatTime(ctx.clock.now());
+    step.logFailed = static_cast<bool>(
+        appendDailyLogExact(pass.logPath(), {logLine(LogKind::Enviado, name, step.hora)}));
+    // Written even when the log failed: it is what keeps the file from going out again.
+    step.registryFailed = static_cast<bool>(appendRegistryLine(pass.registryPath, name, *modified));
+    return step;
+}
+
+void envia(Pass& pass, const std::string& path, const std::string& name) {
+    CycleContext& ctx = pass.ctx;
+    setEvento(ctx, "Enviando " + name);
+    if (const ConnectCode c = ConnectToHost(pass.session); !ok(c)) {
         ctx.faults.fail(name);
-        if (!ctx.ftp.IsConnected()) {
-            // Without a session the rest wait for the next pass instead of
-            // each waiting out its own time-out.
-            ctx.faults.sessionLost = true;
-        } else {
-            Error(ctx.dialogs, codeNumber(code));  // the server refused this file alone
-        }
+        ctx.faults.sessionLost = true;  // the rest wait for the next pass
         return;
     }
-    const std::string hora = formatTime(ctx.clock.now());
-    const bool sinLinea = static_cast<bool>(
-        appendDailyLogExact(pass.logPath(), {logLine(LogKind::Enviado, name, hora)}));
-    ctx.lists.add(ListId::Enviados, logEntry(name, formatTime(ctx.clock.now())));
-    // Written even when the log failed: it is what keeps the file from going out again.
-    const bool sinRegistro =
-        static_cast<bool>(appendRegistryLine(pass.registryPath, name, *modified));
-    if (sinRegistro || sinLinea) {
+    SendStep step;
+    ctx.blocking([&] { step = sendStep(pass, path, name); });
+    switch (step.stage) {
+        case SendStep::Stage::Gone:
+            return;
+        case SendStep::Stage::PendingCopy:
+            detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " +
+                                         pass.dirs.pending + ", el archivo no se envió");
+            return;
+        case SendStep::Stage::SentCopy:
+            detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " + pass.dirs.sent +
+                                         ", el archivo no se envió");
+            return;
+        case SendStep::Stage::Upload:
+            if (step.partialLeft) {
+                // The service could take the part that arrived for a whole file.
+                setEvento(ctx, "No se pudo borrar del servidor el envío incompleto " +
+                                   remote::uploadPath(name));
+            }
+            if (step.code == ftp::kCancelled && ctx.cycle.stopRequested) {
+                return;  // stopped by the operator: left for the next start
+            }
+            ctx.faults.fail(name);
+            if (!step.connected) {
+                // Without a session the rest wait for the next pass instead of
+                // each waiting out its own time-out.
+                ctx.faults.sessionLost = true;
+            } else {
+                Error(ctx.dialogs, codeNumber(step.code));  // the server refused this file alone
+            }
+            return;
+        case SendStep::Stage::Sent:
+            break;
+    }
+    setEvento(ctx, "Archivo Enviado.. ");
+    ctx.lists.add(ListId::Enviados, logEntry(name, step.hora));
+    if (step.registryFailed || step.logFailed) {
         detienePorEscritura(ctx, "ERROR, no se pudo escribir en " +
-                                     (sinRegistro ? pass.registryPath : pass.logPath()) +
+                                     (step.registryFailed ? pass.registryPath : pass.logPath()) +
                                      " después de enviar " + name);
     }
 }
@@ -275,7 +335,8 @@ void EnviaArchivos(CycleContext& ctx) {
     const WorkDirs dirs = workDirs(ctx.config);
 
     std::error_code ec;
-    const SentRegistry registry = SentRegistry::read(dirs.registry, ec);
+    SentRegistry registry;
+    ctx.blocking([&] { registry = SentRegistry::read(dirs.registry, ec); });
     if (ec) {
         // Without the registry every file would go out again.
         setEvento(ctx, "ERROR, no se pudo leer " + dirs.registry);
@@ -284,14 +345,18 @@ void EnviaArchivos(CycleContext& ctx) {
     if (rutas) {
         RecogeRutasAdicionales(ctx, registry);
     }
-    const std::string sendDir = resolvePath(dirs.send);
-    std::vector<DirEntry> entries = listDirectory(sendDir, ec);
+    std::string sendDir;
+    std::vector<DirEntry> entries;
+    ctx.blocking([&] {
+        sendDir = resolvePath(dirs.send);
+        entries = listDirectory(sendDir, ec);
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirEntry& a, const DirEntry& b) { return ordenNtfs(a.name, b.name); });
+    });
     if (ec) {
         setEvento(ctx, "ERROR, no se pudo leer la carpeta " + dirs.send);
         return;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return ordenNtfs(a.name, b.name); });
 
     Pass pass{ctx,
               dirs,
@@ -305,7 +370,9 @@ void EnviaArchivos(CycleContext& ctx) {
               resolvePath(dirs.registry),
               {}};
 
-    ctx.lists.set(ListId::SendFiles, buscaNuevos(pass, entries, registry));
+    std::vector<std::string> fresh;
+    ctx.blocking([&] { fresh = buscaNuevos(pass, entries, registry); });
+    ctx.lists.set(ListId::SendFiles, std::move(fresh));
 
     if (!ctx.config.flag(slot::kAutoSend) && !ctx.lists.get(ListId::SendFiles).empty()) {
         ArchivosaEnviar seleccion(ctx.lists, ctx.cycle, ctx.dialogs, sendDir);

@@ -2,7 +2,7 @@
 
 #include "cycle/CicloValidacion.h"
 #include "cycle/EnviaConfiguracion.h"
-#include "cycle/PassGuard.h"
+#include "cycle/RunAsPass.h"
 #include "cycle/StartCaptions.h"
 #include "cycle/TraeAvisos.h"
 

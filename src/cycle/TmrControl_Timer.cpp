@@ -6,7 +6,7 @@
 #include "cycle/CambioDeDia.h"
 #include "cycle/CicloValidacion.h"
 #include "cycle/MuestraSiguienteCiclo.h"
-#include "cycle/PassGuard.h"
+#include "cycle/RunAsPass.h"
 #include "cycle/StartCaptions.h"
 #include "platform/DateText.h"
 

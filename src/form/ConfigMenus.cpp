@@ -1,6 +1,6 @@
 #include "form/ConfigMenus.h"
 
-#include "cycle/PassGuard.h"
+#include "cycle/RunAsPass.h"
 #include "names/WorkDirs.h"
 #include "profiles/CambiaFolios.h"
 #include "profiles/HaceRespaldo.h"

@@ -16,7 +16,7 @@ CycleContext cycleContext(MainState& state, MainPorts& ports) {
         state.config,  state.captions,  state.lists,        state.edit,         state.gauges,
         state.cycle,   state.julianDay, state.letterOffset, state.profileIndex, state.configPath(),
         ports.dialogs, ports.clock,     ports.ftpClient(),  ports.signer,       {},
-        ports.amPm};
+        ports.amPm,    ports.worker};
 }
 
 PruebasContext pruebasContext(MainState& state, MainPorts& ports) {

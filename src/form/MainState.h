@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/OperatorDialogs.h"
+#include "platform/Worker.h"
 #include "profiles/ConfigChecks.h"
 #include "profiles/ConfigFile.h"
 #include "profiles/ProfileContext.h"
@@ -65,6 +66,8 @@ struct MainPorts {
     IcmpEcho* ping1 = nullptr;
     // Stands in for the client until one is wired in.
     OfflineFtpClient offline{};
+    // The window's worker, where blocking work runs; none: on the caller's thread.
+    Worker* worker = nullptr;
 
     FtpClient& ftpClient() { return ftp ? *ftp : offline; }
 };

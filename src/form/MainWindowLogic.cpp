@@ -69,26 +69,33 @@ void CargaForm1(MainState& state, MainPorts& ports, std::uint8_t profileIndex,
     state.config.setModified(false);
 }
 
-void TmrControl_Timer(MainState& state, MainPorts& ports) {
+void onTimerTick(MainState& state, MainPorts& ports) {
     CycleContext ctx = cycleContext(state, ports);
     TmrControl_Timer(ctx);
 }
 
-void Start_Button_Click(MainState& state, MainPorts& ports) {
+void onStartButton(MainState& state, MainPorts& ports) {
     // A connectivity test runs: the cycle waits for its end.
     if (state.pruebas.inicioBloqueado()) {
         return;
     }
     if (state.cycle.passInProgress()) {
-        // Detener during a pass: it ends after the file in flight, then the
-        // cycle stops. Iniciar waits for the pass that runs.
         if (cycleRunning(state.captions)) {
-            state.cycle.stopRequested = true;
+            requestStop(state, ports);
         }
-        return;
+        return;  // Iniciar waits for the operation that runs
     }
     CycleContext ctx = cycleContext(state, ports);
     Start_Button_Click(ctx);
+}
+
+void requestStop(MainState& state, MainPorts& ports) {
+    if (!state.cycle.passInProgress() || state.cycle.stopRequested) {
+        return;
+    }
+    state.cycle.stopRequested = true;
+    state.captions.set(Caption::Evento, kEventoDeteniendo);
+    ports.ftpClient().Abort();
 }
 
 void GuardaConfiguracion(MainState& state, OperatorDialogs& dialogs) {

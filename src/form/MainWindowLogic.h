@@ -12,13 +12,19 @@ namespace torva {
 void CargaForm1(MainState& state, MainPorts& ports, std::uint8_t profileIndex,
                 const std::string& configDirectory);
 
-// `TmrControl`'s tick, every second while the window is open.
-void TmrControl_Timer(MainState& state, MainPorts& ports);
+// `TmrControl`'s tick, every second while the window is open: the cycle's
+// TmrControl_Timer on the window's state.
+void onTimerTick(MainState& state, MainPorts& ports);
 
-// `Start_Button` and `Menu_Start`: start or stop the cycle. While a pass runs
-// (the window stays open to the operator during its transfers and dialogs),
-// Detener asks the pass to end after the file in flight and Iniciar is ignored.
-void Start_Button_Click(MainState& state, MainPorts& ports);
+// `Start_Button` and `Menu_Start` outside an operation: the cycle's
+// Start_Button_Click, unless a connectivity test runs. During a pass the
+// window asks for requestStop instead.
+void onStartButton(MainState& state, MainPorts& ports);
+
+// Detener or closing the window during a pass: the client's call in flight is
+// aborted, the pass makes no further transfer, and its end stops the cycle.
+// The status line says so at once.
+void requestStop(MainState& state, MainPorts& ports);
 
 // `Menu_GuardaConf`: saves, clears the modified flag and locks the folio slots.
 void GuardaConfiguracion(MainState& state, OperatorDialogs& dialogs);

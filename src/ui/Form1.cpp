@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cycle/StartCaptions.h"
 #include "form/MainWindowLogic.h"
 #include "profiles/CycleLength.h"
 #include "profiles/Panels.h"
@@ -108,21 +109,24 @@ Form1::Form1(OperatorDialogs& dialogs, const Clock& clock, HostIdentity host, QW
     refreshTimer_->setInterval(kRefreshMs);
     connect(refreshTimer_, &QTimer::timeout, this, &Form1::refresh);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(startButton_, &QPushButton::clicked, this,
-            [this] { Start_Button_Click(state_, ports_); });
-    connect(menuStart_, &QAction::triggered, this, [this] { Start_Button_Click(state_, ports_); });
-    connect(tmrControl_, &QTimer::timeout, this, [this] { TmrControl_Timer(state_, ports_); });
+    connect(startButton_, &QPushButton::clicked, this, &Form1::startClicked);
+    connect(menuStart_, &QAction::triggered, this, &Form1::startClicked);
+    connect(tmrControl_, &QTimer::timeout, this, [this] { onTimerTick(state_, ports_); });
     for (int i = 0; i < slot::kCount; ++i) {
         connect(fields_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { state_.config.set(i, text.toStdString()); });
+                [this, i](const QString& text) {
+                    command([this, i, value = text.toStdString()] { state_.config.set(i, value); });
+                });
     }
     for (auto [slotIndex, box] : flagBoxes_) {
         connect(box, &QCheckBox::clicked, this, [this, i = slotIndex](bool checked) {
-            if (i == slot::kSign) {
-                ChkFirmar_Click(state_.profiles(ports_.dialogs), checked);
-            } else {
-                state_.config.setFlag(i, checked);
-            }
+            command([this, i, checked] {
+                if (i == slot::kSign) {
+                    ChkFirmar_Click(state_.profiles(ports_.dialogs), checked);
+                } else {
+                    state_.config.setFlag(i, checked);
+                }
+            });
         });
     }
     bindSettingsControls();
@@ -131,12 +135,17 @@ Form1::Form1(OperatorDialogs& dialogs, const Clock& clock, HostIdentity host, QW
     bindAvisos();
     bindManual();
     connect(opnPrimario_, &QRadioButton::clicked, this, [this] {
-        SeleccionaServidor(state_.profiles(ports_.dialogs), ServerOption::Primario);
+        command([this] {
+            SeleccionaServidor(state_.profiles(ports_.dialogs), ServerOption::Primario);
+        });
     });
     connect(opnSecundario_, &QRadioButton::clicked, this, [this] {
-        SeleccionaServidor(state_.profiles(ports_.dialogs), ServerOption::Secundario);
+        command([this] {
+            SeleccionaServidor(state_.profiles(ports_.dialogs), ServerOption::Secundario);
+        });
     });
 
+    ports_.worker = worker_.get();
     state_.setObserver(this);
     showAll();
     resize(760, 640);
@@ -359,7 +368,9 @@ void Form1::passChanged() {
     }
     refreshTimer_->stop();
     refresh();
-    finishManualWrites();
+    if (gate_.holding()) {
+        QTimer::singleShot(0, this, &Form1::runHeldCommands);
+    }
     if (closePending_) {
         // Not from inside the operation that ended the pass.
         QTimer::singleShot(0, this, &QWidget::close);
@@ -368,29 +379,35 @@ void Form1::passChanged() {
 
 void Form1::bindSettingsControls() {
     connect(cmdServidor_, &QPushButton::clicked, this,
-            [this] { CmdServidor(state_.profiles(ports_.dialogs)); });
+            [this] { command([this] { CmdServidor(state_.profiles(ports_.dialogs)); }); });
     connect(cmdDatosFirma_, &QPushButton::clicked, this,
-            [this] { CmdDatosFirma(state_.profiles(ports_.dialogs)); });
+            [this] { command([this] { CmdDatosFirma(state_.profiles(ports_.dialogs)); }); });
     connect(cmdRutas_, &QPushButton::clicked, this,
-            [this] { CmdRutas(state_.profiles(ports_.dialogs)); });
+            [this] { command([this] { CmdRutas(state_.profiles(ports_.dialogs)); }); });
     for (QPushButton* hide : cmdOcultar_) {
         connect(hide, &QPushButton::clicked, this, [this] {
-            OcultaPanel(state_.profiles(ports_.dialogs));
-            fields_[slot::kUser]->setFocus();
+            command([this] {
+                OcultaPanel(state_.profiles(ports_.dialogs));
+                fields_[slot::kUser]->setFocus();
+            });
         });
     }
     for (ClickableLabel* picture : image3_) {
-        connect(picture, &ClickableLabel::doubleClicked, this,
-                [this] { AlternaCamposOcultos(state_.profiles(ports_.dialogs)); });
+        connect(picture, &ClickableLabel::doubleClicked, this, [this] {
+            command([this] { AlternaCamposOcultos(state_.profiles(ports_.dialogs)); });
+        });
     }
     // Programmatic changes are made with the slider's signals blocked, so this
     // is the operator scrolling.
-    connect(sldControl_, &QSlider::valueChanged, this,
-            [this](int value) { SldControl_Scroll(state_.profiles(ports_.dialogs), value); });
+    connect(sldControl_, &QSlider::valueChanged, this, [this](int value) {
+        command([this, value] { SldControl_Scroll(state_.profiles(ports_.dialogs), value); });
+    });
     for (QLineEdit* box : {txtMin_, txtSeg_}) {
         connect(box, &QLineEdit::editingFinished, this, [this] {
-            AplicaLapso(state_.profiles(ports_.dialogs), txtMin_->text().toStdString(),
-                        txtSeg_->text().toStdString());
+            command([this, minutes = txtMin_->text().toStdString(),
+                     seconds = txtSeg_->text().toStdString()] {
+                AplicaLapso(state_.profiles(ports_.dialogs), minutes, seconds);
+            });
         });
     }
 }
@@ -399,13 +416,32 @@ void Form1::showAbout() {
     (new FrmAbout(this))->show();
 }
 
+void Form1::command(std::function<void()> work) {
+    (void)gate_.submit([work = std::move(work)] {
+        work();
+        return CommandGate::Report{};
+    });
+}
+
+void Form1::startClicked() {
+    if (state_.cycle.passInProgress() && cycleRunning(state_.captions)) {
+        requestStop();
+        return;
+    }
+    command([this] { onStartButton(state_, ports_); });
+}
+
+void Form1::requestStop() {
+    torva::requestStop(state_, ports_);
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
     if (state_.cycle.passInProgress()) {
-        // The pass ends after the file in flight; the window then closes.
+        // The pass ends with the call in flight aborted; the window then closes.
         event->ignore();
         if (!closePending_ && askYesNo(ports_.dialogs, kCierreDuranteCiclo)) {
             closePending_ = true;
-            state_.cycle.stopRequested = true;
+            requestStop();
         }
         return;
     }

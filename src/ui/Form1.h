@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <map>
 #include <memory>
 #include <QMainWindow>
@@ -10,7 +11,7 @@
 
 #include "form/MainState.h"
 #include "logview/Printers.h"
-#include "manual/EsperaDePasada.h"
+#include "state/CommandGate.h"
 #include "state/MainObserver.h"
 
 class QAction;
@@ -113,8 +114,17 @@ class Form1 : public QMainWindow, public MainObserver {
     void bindPruebas();
     void bindAvisos();
     void bindManual();
-    // A pass ended: the manual windows' writes held for it run.
-    void finishManualWrites();
+    // A window command that touches the core: run now, or held by the gate
+    // while an operation runs.
+    void command(std::function<void()> work);
+    // Start_Button and Menu_Start: during an operation Detener is a request
+    // that also ends the call in flight; anything else is a command.
+    void startClicked();
+    // Asks the operation in progress to end now: the call in flight is
+    // aborted and the pass ends without the rest of its transfers.
+    void requestStop();
+    // An operation ended: the commands held for it run.
+    void runHeldCommands();
 
     void showAbout();
 
@@ -129,10 +139,10 @@ class Form1 : public QMainWindow, public MainObserver {
     QTimer* refreshTimer_ = nullptr;
     // The operator closed the window during a pass: it closes when the pass ends.
     bool closePending_ = false;
-    // The request and cancel windows, one of each at a time, and their writes.
+    // The request and cancel windows, one of each at a time.
     QPointer<QDialog> frmPedirArchivo_;
     QPointer<QDialog> frmEliminarBusqueda_;
-    EsperaDePasada manualWrites_{state_.cycle};
+    CommandGate gate_{state_.cycle};
 
     QTabWidget* tabs_ = nullptr;
     std::array<QLineEdit*, slot::kCount> fields_{};

@@ -500,9 +500,9 @@ void Form1::buildMenus() {
     connect(about, &QAction::triggered, this, &Form1::showAbout);
 
     connect(menuConfigure_, &QAction::triggered, this,
-            [this] { AlternaEdicion(state_.profiles(ports_.dialogs)); });
+            [this] { command([this] { AlternaEdicion(state_.profiles(ports_.dialogs)); }); });
     connect(save, &QAction::triggered, this,
-            [this] { GuardaConfiguracion(state_, ports_.dialogs); });
+            [this] { command([this] { GuardaConfiguracion(state_, ports_.dialogs); }); });
 }
 
 }  // namespace torva::ui

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QTimer>
 
 #include "ui/Form1.h"
 #include "ui/FrmEliminarBusqueda.h"
@@ -28,29 +27,22 @@ void Form1::bindManual() {
     auto* elimina = findChild<QAction*>(QStringLiteral("EliminarBuscqueda"));
     connect(solicita, &QAction::triggered, this, [this] {
         abre(frmPedirArchivo_, [this] {
-            return new FrmPedirArchivo(state_.config, state_.captions, ports_.dialogs,
-                                       manualWrites_, this);
+            return new FrmPedirArchivo(state_.config, state_.captions, ports_.dialogs, gate_, this);
         });
     });
     connect(elimina, &QAction::triggered, this, [this] {
         abre(frmEliminarBusqueda_, [this] {
-            return new FrmEliminarBusqueda(state_.config, ports_.dialogs, manualWrites_, this);
+            return new FrmEliminarBusqueda(state_.config, ports_.dialogs, gate_, this);
         });
     });
 }
 
-// The writes run at once, before any tick can start another pass; their
-// boxes come after the operation that ended the pass has returned.
-void Form1::finishManualWrites() {
-    std::vector<EsperaDePasada::Informe> informes = manualWrites_.finDePasada();
-    if (informes.empty()) {
-        return;
+// Posted when an operation ends, so that the held commands run from the
+// event loop and not inside the operation's own return.
+void Form1::runHeldCommands() {
+    for (const CommandGate::Report& report : gate_.runHeld()) {
+        report();
     }
-    QTimer::singleShot(0, this, [informes = std::move(informes)] {
-        for (const auto& informe : informes) {
-            informe();
-        }
-    });
 }
 
 }  // namespace torva::ui

@@ -10,13 +10,17 @@ namespace torva::ui {
 void Form1::bindRespaldo() {
     auto* hazRespaldo = findChild<QAction*>(QStringLiteral("Menu_HaceRespaldo"));
     auto* recupera = findChild<QAction*>(QStringLiteral("Menu_RecuperaConf"));
-    connect(hazRespaldo, &QAction::triggered, this, [this] { Menu_HaceRespaldo(state_, ports_); });
+    connect(hazRespaldo, &QAction::triggered, this,
+            [this] { command([this] { Menu_HaceRespaldo(state_, ports_); }); });
     connect(recupera, &QAction::triggered, this, [this] {
-        if (Menu_RecuperaConf(state_, ports_)) {
-            close();
-        }
+        command([this] {
+            if (Menu_RecuperaConf(state_, ports_)) {
+                close();
+            }
+        });
     });
-    connect(menuFolios_, &QAction::triggered, this, [this] { Menu_Folios(state_, ports_); });
+    connect(menuFolios_, &QAction::triggered, this,
+            [this] { command([this] { Menu_Folios(state_, ports_); }); });
 }
 
 }  // namespace torva::ui

@@ -17,7 +17,7 @@ constexpr const char* kNadaPendiente = "No hay Archivos Pedientes";
 
 FrmArchivos& Form1::frmArchivos() {
     if (!frmArchivos_) {
-        frmArchivos_ = new FrmArchivos(printers_, ports_.dialogs, this);
+        frmArchivos_ = new FrmArchivos(printers_, ports_.dialogs, *worker_, this);
     }
     return *frmArchivos_;
 }

@@ -29,12 +29,12 @@ Printers& chosen(Printers* given, std::unique_ptr<QtPrinters>& own) {
 
 }  // namespace
 
-FrmArchivos::FrmArchivos(Printers* printers, OperatorDialogs& dialogs, QWidget* parent)
+FrmArchivos::FrmArchivos(Printers* printers, OperatorDialogs& dialogs, WorkerThread& worker,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window),
       printers_(chosen(printers, ownPrinters_)),
       dialogs_(dialogs),
-      loader_(std::make_unique<WorkerThread>()),
-      printer_(std::make_unique<WorkerThread>()) {
+      worker_(worker) {
     setObjectName(QStringLiteral("frmArchivos"));
 
     QFont courier(QStringLiteral("Courier"));
@@ -118,7 +118,7 @@ FrmArchivos::~FrmArchivos() {
 }
 
 void FrmArchivos::runLoad(const std::function<void()>& call) {
-    loader_->run(call);
+    worker_.run(call);
 }
 
 bool FrmArchivos::beginLoad(const std::string& name, const std::string& dir) {
@@ -169,7 +169,7 @@ void FrmArchivos::imprime() {
     // One print at a time; the window stays usable meanwhile.
     cmdImprimir_->setEnabled(false);
     CmdImprimir_Click(logic_, printers_, dialogs_,
-                      [this](const std::function<void()>& call) { printer_->run(call); });
+                      [this](const std::function<void()>& call) { worker_.run(call); });
     cmdImprimir_->setEnabled(true);
 }
 

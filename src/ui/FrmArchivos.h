@@ -28,11 +28,12 @@ class FrmArchivos final : public QWidget, public FileViewerObserver {
     Q_OBJECT
   public:
     // printers: the system's when none is given.
-    FrmArchivos(Printers* printers, OperatorDialogs& dialogs, QWidget* parent);
+    FrmArchivos(Printers* printers, OperatorDialogs& dialogs, WorkerThread& worker,
+                QWidget* parent);
     ~FrmArchivos() override;
 
     FileViewer& logic() { return logic_; }
-    // Runs a file's reading on the viewer's own thread while the window keeps
+    // Runs a file's reading on the main window's worker while the window keeps
     // processing events.
     void runLoad(const std::function<void()>& call);
 
@@ -60,8 +61,7 @@ class FrmArchivos final : public QWidget, public FileViewerObserver {
     std::unique_ptr<QtPrinters> ownPrinters_;
     Printers& printers_;
     OperatorDialogs& dialogs_;
-    std::unique_ptr<WorkerThread> loader_;
-    std::unique_ptr<WorkerThread> printer_;
+    WorkerThread& worker_;  // the main window's
     bool loading_ = false;
     std::optional<std::pair<std::string, std::string>> waiting_;
 

@@ -13,8 +13,8 @@
 
 namespace torva::ui {
 FrmEliminarBusqueda::FrmEliminarBusqueda(const ConfigRecord& config, OperatorDialogs& dialogs,
-                                         EsperaDePasada& writes, QWidget* parent)
-    : QDialog(parent), config_(config), dialogs_(dialogs), writes_(writes) {
+                                         CommandGate& gate, QWidget* parent)
+    : QDialog(parent), config_(config), dialogs_(dialogs), gate_(gate) {
     setObjectName(QStringLiteral("FrmEliminarBusqueda"));
     setWindowTitle(QStringLiteral("TORVA Centro de Prevalidación    - Eliminar Busqueda"));
     setModal(false);
@@ -85,9 +85,9 @@ void FrmEliminarBusqueda::eliminar() {
     const std::string pending = workDirs(config_).pending;
     QPointer<FrmEliminarBusqueda> window(this);
     OperatorDialogs& dialogs = dialogs_;
-    const bool held = writes_.escribe([pending, name, row, window, &dialogs] {
+    const bool held = gate_.submit([pending, name, row, window, &dialogs] {
         const Cancelacion resultado = borraMarca(pending, name);
-        return EsperaDePasada::Informe([pending, name, row, resultado, window, &dialogs] {
+        return CommandGate::Report([pending, name, row, resultado, window, &dialogs] {
             informaCancelacion(dialogs, pending, name, resultado);
             if (window) {
                 window->cancelada(row);

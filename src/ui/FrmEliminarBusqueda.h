@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "manual/EsperaDePasada.h"
 #include "platform/OperatorDialogs.h"
+#include "state/CommandGate.h"
 #include "state/ConfigRecord.h"
 
 class QLabel;
@@ -19,8 +19,8 @@ namespace torva::ui {
 class FrmEliminarBusqueda : public QDialog {
     Q_OBJECT
   public:
-    FrmEliminarBusqueda(const ConfigRecord& config, OperatorDialogs& dialogs,
-                        EsperaDePasada& writes, QWidget* parent = nullptr);
+    FrmEliminarBusqueda(const ConfigRecord& config, OperatorDialogs& dialogs, CommandGate& gate,
+                        QWidget* parent = nullptr);
 
   private:
     // Fills `LstFiles` from the pending folder.
@@ -31,7 +31,7 @@ class FrmEliminarBusqueda : public QDialog {
 
     const ConfigRecord& config_;
     OperatorDialogs& dialogs_;
-    EsperaDePasada& writes_;
+    CommandGate& gate_;
     QListWidget* lstFiles_ = nullptr;
     QPushButton* cmdEliminar_ = nullptr;
     QLabel* lblEspera_ = nullptr;

@@ -25,8 +25,8 @@ QLabel* note(const QString& text, QWidget* parent) {
 }  // namespace
 
 FrmPedirArchivo::FrmPedirArchivo(const ConfigRecord& config, const Captions& captions,
-                                 OperatorDialogs& dialogs, EsperaDePasada& writes, QWidget* parent)
-    : QDialog(parent), config_(config), captions_(captions), dialogs_(dialogs), writes_(writes) {
+                                 OperatorDialogs& dialogs, CommandGate& gate, QWidget* parent)
+    : QDialog(parent), config_(config), captions_(captions), dialogs_(dialogs), gate_(gate) {
     setObjectName(QStringLiteral("FrmPedirArchivo"));
     setWindowTitle(QStringLiteral("TORVA Centro de Prevalidación  - Pedir Archivo"));
     setModal(false);
@@ -95,9 +95,9 @@ void FrmPedirArchivo::aceptar() {
     }
     QPointer<FrmPedirArchivo> window(this);
     OperatorDialogs& dialogs = dialogs_;
-    const bool held = writes_.escribe([s = *solicitud, window, &dialogs] {
+    const bool held = gate_.submit([s = *solicitud, window, &dialogs] {
         const FalloMarca fallo = creaMarca(s);
-        return EsperaDePasada::Informe([s, fallo, window, &dialogs] {
+        return CommandGate::Report([s, fallo, window, &dialogs] {
             informaMarca(dialogs, s, fallo);
             if (window) {
                 window->escrito(fallo == FalloMarca::Ninguno);

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "manual/EsperaDePasada.h"
 #include "platform/OperatorDialogs.h"
 #include "state/Captions.h"
+#include "state/CommandGate.h"
 #include "state/ConfigRecord.h"
 
 class QComboBox;
@@ -22,7 +22,7 @@ class FrmPedirArchivo : public QDialog {
     Q_OBJECT
   public:
     FrmPedirArchivo(const ConfigRecord& config, const Captions& captions, OperatorDialogs& dialogs,
-                    EsperaDePasada& writes, QWidget* parent = nullptr);
+                    CommandGate& gate, QWidget* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +36,7 @@ class FrmPedirArchivo : public QDialog {
     const ConfigRecord& config_;
     const Captions& captions_;
     OperatorDialogs& dialogs_;
-    EsperaDePasada& writes_;
+    CommandGate& gate_;
     QComboBox* cboLetra_ = nullptr;
     QLineEdit* txtFolio_ = nullptr;
     QPushButton* cmdAceptar_ = nullptr;

@@ -10,66 +10,69 @@ WaitingFtpClient::WaitingFtpClient(FtpClient& client, WorkerThread& worker)
 }
 
 template <typename Call>
-FtpCode WaitingFtpClient::wait(Call&& call) {
-    if (busy_) {
-        return ftp::kBlocked;
-    }
-    busy_ = true;
-    client_.settings() = settings_;
+FtpCode WaitingFtpClient::onWorker(Call&& call) {
     FtpCode result = ftp::kOk;
-    try {
-        worker_.run([&] { result = call(); });
-    } catch (...) {
-        busy_ = false;
-        throw;
-    }
-    report_ = client_.LastReport();
-    busy_ = false;
+    worker_.run([&] {
+        client_.settings() = settings_;
+        result = call();
+        report_ = client_.LastReport();
+    });
     return result;
 }
 
 bool WaitingFtpClient::IsConnected() const {
-    // The real client is the worker's while a call is in flight.
-    return !busy_ && client_.IsConnected();
+    // The real client is the worker's while work is in flight.
+    if (!worker_.onWorkerThread() && worker_.pending() > 0) {
+        return false;
+    }
+    return client_.IsConnected();
 }
 
 FtpCode WaitingFtpClient::Connect() {
-    return wait([this] { return client_.Connect(); });
+    return onWorker([this] { return client_.Connect(); });
 }
 
 FtpCode WaitingFtpClient::Disconnect() {
-    return wait([this] { return client_.Disconnect(); });
+    return onWorker([this] { return client_.Disconnect(); });
 }
 
 FtpCode WaitingFtpClient::UploadFile(const std::string& localPath, const std::string& remotePath) {
-    return wait([&] { return client_.UploadFile(localPath, remotePath); });
+    return onWorker([&] { return client_.UploadFile(localPath, remotePath); });
 }
 
 FtpCode WaitingFtpClient::DownloadFile(const std::string& localPath,
                                        const std::string& remotePath) {
-    return wait([&] { return client_.DownloadFile(localPath, remotePath); });
+    return onWorker([&] { return client_.DownloadFile(localPath, remotePath); });
 }
 
 FtpCode WaitingFtpClient::DownloadFiles(const std::string& localDirectory,
                                         const std::string& remoteDirectory,
                                         const std::string& mask) {
-    return wait([&] { return client_.DownloadFiles(localDirectory, remoteDirectory, mask); });
+    return onWorker([&] { return client_.DownloadFiles(localDirectory, remoteDirectory, mask); });
 }
 
 FtpCode WaitingFtpClient::ListNames(const std::string& remoteDirectory,
                                     std::vector<std::string>& names) {
-    return wait([&] { return client_.ListNames(remoteDirectory, names); });
+    return onWorker([&] { return client_.ListNames(remoteDirectory, names); });
 }
 
 void WaitingFtpClient::BeginDownloadBatch() {
-    (void)wait([this] {
+    (void)onWorker([this] {
         client_.BeginDownloadBatch();
         return ftp::kOk;
     });
 }
 
 FtpCode WaitingFtpClient::CommitDownloadBatch() {
-    return wait([this] { return client_.CommitDownloadBatch(); });
+    return onWorker([this] { return client_.CommitDownloadBatch(); });
+}
+
+void WaitingFtpClient::Abort() {
+    client_.Abort();
+}
+
+void WaitingFtpClient::ClearAbort() {
+    client_.ClearAbort();
 }
 
 }  // namespace torva::ui

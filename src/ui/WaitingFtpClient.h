@@ -7,9 +7,9 @@ namespace torva::ui {
 class WorkerThread;
 
 // The window's FTP client: each call of the real client runs on the worker
-// thread while the window goes on. A call made while another is in flight
-// (from a handler that ran during the wait) is refused with ftp::kBlocked
-// instead of sharing the session.
+// thread while the window goes on; a call made from work already on the
+// worker (a file's whole step) runs there at once. Abort reaches the real
+// client directly, from any thread.
 class WaitingFtpClient final : public FtpClient {
   public:
     WaitingFtpClient(FtpClient& client, WorkerThread& worker);
@@ -24,14 +24,15 @@ class WaitingFtpClient final : public FtpClient {
     FtpCode ListNames(const std::string& remoteDirectory, std::vector<std::string>& names) override;
     void BeginDownloadBatch() override;
     FtpCode CommitDownloadBatch() override;
+    void Abort() override;
+    void ClearAbort() override;
 
   private:
     template <typename Call>
-    FtpCode wait(Call&& call);
+    FtpCode onWorker(Call&& call);
 
     FtpClient& client_;
     WorkerThread& worker_;
-    bool busy_ = false;
 };
 
 }  // namespace torva::ui

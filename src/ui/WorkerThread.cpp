@@ -5,22 +5,21 @@
 namespace torva::ui {
 namespace {
 
-// Most calls of a pass (one upload on a near server) end within this: the
-// GUI thread waits for them without a trip through its event loop, which
-// would cost more than the call, as long as it went through the loop within
-// the last interval. Longer calls wait with events processed.
-constexpr auto kShortCall = std::chrono::milliseconds(4);
-constexpr auto kEventInterval = std::chrono::milliseconds(25);
+// Set while this thread runs a job's work.
+thread_local const WorkerThread* insideWorkOf = nullptr;
 
 }  // namespace
 
 void WorkerThread::execute(Job& job) {
     std::exception_ptr thrown;
+    const WorkerThread* outer = insideWorkOf;
+    insideWorkOf = this;
     try {
-        job.call();
+        job.work();
     } catch (...) {
-        thrown = std::current_exception();
+        thrown = std::current_exception();  // handed to the caller, which throws it again
     }
+    insideWorkOf = outer;
     const std::lock_guard lock(mutex_);
     job.thrown = thrown;
     job.done = true;
@@ -30,27 +29,41 @@ void WorkerThread::execute(Job& job) {
     finished_.notify_all();
 }
 
-void WorkerThread::run(const std::function<void()>& call) {
-    Job job(call);
-    queue_.post([this, &job] { execute(job); });
-    std::unique_lock lock(mutex_);
-    const bool eventsDue = Clock::now() - eventsProcessed_ >= kEventInterval;
-    if (eventsDue || !finished_.wait_for(lock, kShortCall, [&job] { return job.done; })) {
-        QEventLoop loop;
-        if (!job.done) {
-            job.waiting = &loop;
-            lock.unlock();
-            loop.exec();
-            lock.lock();
-        }
-        // The loop also ends when the application is quitting: the call
-        // still holds references into the caller's frame, so wait for it.
-        finished_.wait(lock, [&job] { return job.done; });
-        eventsProcessed_ = Clock::now();
+void WorkerThread::run(const std::function<void()>& work) {
+    if (onWorkerThread()) {
+        work();
+        return;
     }
+    Job job(work);
+    std::unique_lock lock(mutex_);
+    ++pending_;
+    lock.unlock();
+    queue_.post([this, &job] { execute(job); });
+    QEventLoop loop;
+    lock.lock();
+    if (!job.done) {
+        job.waiting = &loop;
+        lock.unlock();
+        loop.exec();
+        lock.lock();
+    }
+    // The loop also ends when the application quits: the work still holds
+    // references into the caller's frame, so wait for it.
+    finished_.wait(lock, [&job] { return job.done; });
+    --pending_;
+    lock.unlock();
     if (job.thrown) {
         std::rethrow_exception(job.thrown);
     }
+}
+
+bool WorkerThread::onWorkerThread() const {
+    return insideWorkOf == this;
+}
+
+int WorkerThread::pending() const {
+    const std::lock_guard lock(mutex_);
+    return pending_;
 }
 
 }  // namespace torva::ui

@@ -39,7 +39,7 @@ struct CycleFixture {
     }
 
     CycleContext ctx() { return cycleContext(state, ports); }
-    void tick() { TmrControl_Timer(state, ports); }
+    void tick() { onTimerTick(state, ports); }
     // Running and waiting, as a pass leaves the cycle.
     void runningAfterPass() {
         state.captions.set(Caption::StartButton, "&Detener");

@@ -5,7 +5,7 @@
 #include "cycle/CycleFixture.h"
 #include "cycle/MuestraPendientes.h"
 #include "cycle/MuestraRechazados.h"
-#include "cycle/PassGuard.h"
+#include "cycle/RunAsPass.h"
 #include "manual/ArchivosaEnviar.h"
 
 namespace torva {
@@ -14,17 +14,13 @@ namespace {
 using test::CycleFixture;
 using test::writeBytes;
 
-TEST(PassGuard, OnlyTheOutermostPassClearsTheMarkAlsoWhenLeftByAnException) {
+TEST(RunAsPass, OnlyTheOutermostPassEndsAlsoWhenLeftByAnException) {
     CycleFixture f;
     CycleContext ctx = f.ctx();
-    {
-        const PassGuard outer(ctx);
-        {
-            const PassGuard inner(ctx);
-            EXPECT_FALSE(inner.outermost());
-        }
+    runAsPass(ctx, [&] {
+        runAsPass(ctx, [] {});
         EXPECT_TRUE(f.state.cycle.passInProgress());
-    }
+    });
     EXPECT_FALSE(f.state.cycle.passInProgress());
 
     EXPECT_THROW(runAsPass(ctx, [] { throw std::runtime_error("falla"); }), std::runtime_error);
@@ -33,7 +29,7 @@ TEST(PassGuard, OnlyTheOutermostPassClearsTheMarkAlsoWhenLeftByAnException) {
 
 // Detener during a pass: the pass runs to its end, then the cycle stops as
 // the button stops it.
-TEST(PassGuard, AStopAskedForDuringAPassStopsTheCycleWhenTheOutermostEnds) {
+TEST(RunAsPass, AStopAskedForDuringAPassStopsTheCycleWhenTheOutermostEnds) {
     CycleFixture f;
     f.runningAfterPass();
     f.state.cycle.setTestsEnabled(false);

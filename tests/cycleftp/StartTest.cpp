@@ -53,7 +53,7 @@ TEST(CycleStart, StartFetchesNoticesUploadsTheConfigurationPassesAndStopDisconne
     f.state.profileIndex = 2;
     writeBytes(f.state.configPath(), "configuración\r\n");
 
-    Start_Button_Click(f.state, f.ports);
+    onStartButton(f.state, f.ports);
 
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_TRUE(f.dialogs.componentErrors.empty());
@@ -75,7 +75,7 @@ TEST(CycleStart, StartFetchesNoticesUploadsTheConfigurationPassesAndStopDisconne
     f.tick();
     EXPECT_EQ(f.caption(Caption::Evento), "Siguiente ciclo en :28 Seg.");
 
-    Start_Button_Click(f.state, f.ports);
+    onStartButton(f.state, f.ports);
     EXPECT_EQ(f.caption(Caption::StartButton), "&Iniciar");
     EXPECT_EQ(f.caption(Caption::Evento), "Listo para hacer Conexión");
     EXPECT_EQ(f.caption(Caption::LblComentario), "Listo para iniciar pruebas");
@@ -94,7 +94,7 @@ TEST(CycleStart, UnreachableServerLeavesTheCycleStoppedOnTheConfigurationTab) {
     CurlFtpClient client;
     useServer(f, client, closedPort);
 
-    Start_Button_Click(f.state, f.ports);
+    onStartButton(f.state, f.ports);
 
     ASSERT_EQ(f.dialogs.componentErrors.size(), 1u);
     EXPECT_EQ(f.caption(Caption::Evento),
@@ -129,7 +129,7 @@ TEST(CycleStart, AServerSilentAfterTheLoginCostsTheStartOneTimeOut) {
     makeDirectory(joinPath(f.send, "Pend"));
     writeBytes(f.in("Pend", "m1234002.343"), "x");
 
-    Start_Button_Click(f.state, f.ports);
+    onStartButton(f.state, f.ports);
     EXPECT_EQ(hooked.connects, 1);
     EXPECT_EQ(hooked.calls(), 2);  // the login and the notices
     EXPECT_EQ(f.caption(Caption::StartButton), "&Detener");

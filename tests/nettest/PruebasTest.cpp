@@ -306,7 +306,7 @@ TEST(Pruebas, TestsAndTheCycleExcludeEachOther) {
     state.pruebas.hostName = "127.0.0.1";
     CmdPruebas_Click(ctx);
     ASSERT_TRUE(state.pruebas.inicioBloqueado());
-    Start_Button_Click(state, ports);
+    onStartButton(state, ports);
     EXPECT_EQ(state.captions.get(Caption::StartButton), "&Iniciar");
     EXPECT_EQ(state.captions.get(Caption::Evento), "Listo para Iniciar");
     CmdPruebas_Click(ctx);
