@@ -111,7 +111,12 @@ Form1::Form1(OperatorDialogs& dialogs, const Clock& clock, HostIdentity host, QW
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(startButton_, &QPushButton::clicked, this, &Form1::startClicked);
     connect(menuStart_, &QAction::triggered, this, &Form1::startClicked);
-    connect(tmrControl_, &QTimer::timeout, this, [this] { onTimerTick(state_, ports_); });
+    connect(tmrControl_, &QTimer::timeout, this, [this] {
+        onTimerTick(state_, ports_);
+        if (gate_.holding() && !state_.cycle.passInProgress()) {
+            runHeldCommands();
+        }
+    });
     for (int i = 0; i < slot::kCount; ++i) {
         connect(fields_[static_cast<std::size_t>(i)], &QLineEdit::textEdited, this,
                 [this, i](const QString& text) {
@@ -417,10 +422,15 @@ void Form1::showAbout() {
 }
 
 void Form1::command(std::function<void()> work) {
-    (void)gate_.submit([work = std::move(work)] {
+    const bool held = gate_.submit([work = std::move(work)] {
         work();
         return CommandGate::Report{};
     });
+    // A command that ran a whole pass (Iniciar) returns when it has ended:
+    // what was held meanwhile runs now, before the operator sees the result.
+    if (!held && gate_.holding() && !state_.cycle.passInProgress()) {
+        runHeldCommands();
+    }
 }
 
 void Form1::startClicked() {
