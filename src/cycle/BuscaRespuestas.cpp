@@ -1,7 +1,6 @@
 #include "cycle/BuscaRespuestas.h"
 
 #include <algorithm>
-#include <future>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -28,120 +27,149 @@ void setEvento(CycleContext& ctx, std::string text) {
 }
 
 // What the server shows in "ENV/", listed once per search.
-struct Publicados {
-    enum class Estado { SinListar, Listados, SinLista, SinConexion } estado = Estado::SinListar;
+struct PublishedResponses {
+    enum class State { NotListed, Listed, NoListing, NoConnection } state = State::NotListed;
     // Folded, as the server may not keep case -> the name as listed.
-    std::unordered_map<std::string, std::string> nombres;
+    std::unordered_map<std::string, std::string> names;
 };
 
-void lista(FtpSession& session, Publicados& publicados) {
+void listPublished(FtpSession& session, PublishedResponses& published) {
     if (const ConnectCode c = ConnectToHost(session); !ok(c)) {
         session.captions.set(Caption::Evento, "ERROR en conexión " + std::to_string(codeNumber(c)));
-        publicados.estado = Publicados::Estado::SinConexion;
+        published.state = PublishedResponses::State::NoConnection;
         return;
     }
     std::vector<std::string> names;
     if (!ok(session.client.ListNames("ENV", names))) {
         // Refused: one download attempt per marker instead. Timed out: the
         // session is gone and the markers wait for the next pass.
-        publicados.estado = session.client.IsConnected() ? Publicados::Estado::SinLista
-                                                         : Publicados::Estado::SinConexion;
+        published.state = session.client.IsConnected() ? PublishedResponses::State::NoListing
+                                                       : PublishedResponses::State::NoConnection;
         return;
     }
     for (std::string& name : names) {
-        publicados.nombres.emplace(foldName(name), std::move(name));
+        published.names.emplace(foldName(name), std::move(name));
     }
-    publicados.estado = Publicados::Estado::Listados;
+    published.state = PublishedResponses::State::Listed;
+}
+
+// What a download of an absent response shows.
+std::string pendingText(CycleContext& ctx, const std::string& remotePath) {
+    const int n = numLetras(std::string_view(remotePath).substr(0, 1), ctx.letterOffset);
+    return "Pendiente - " + rightChars(remotePath, static_cast<std::size_t>(std::max(n, 0)));
 }
 
 // A response fetched, waiting for the batch's commit.
-struct Recibida {
-    std::string marca;
-    std::string nombre;
+struct Fetched {
+    std::string marker;
+    std::string name;
     std::string local;
 };
 
-// What a download of an absent response shows, without the round trip.
-void pendiente(CycleContext& ctx, const std::string& remotePath) {
-    const int n = numLetras(std::string_view(remotePath).substr(0, 1), ctx.letterOffset);
-    setEvento(ctx, "Pendiente - " + rightChars(remotePath, static_cast<std::size_t>(n)));
-}
+// One marker's download in a run of them made in one go off the window's
+// thread; the texts the window shows for it are set when the run is back.
+struct Download {
+    std::size_t marker;  // index among the listed markers
+    std::string remotePath;
+    std::string local;
+    bool made = false;
+    FtpCode code = ftp::kOk;
+    bool connected = true;
+};
 
-// What the fetched responses leave: their markers gone (removed together),
-// their list entries, and their lines among the batch's log lines. An empty
+// What the batch's commit leaves to the window: in order, the status
+// texts, the failed names and the received entries.
+struct Effect {
+    enum class Kind { Evento, Failed, Received } kind;
+    std::string text;
+};
+
+// The fetched responses reach the disk together and are moved under the
+// name as written; the log gets the batch's lines, forced to disk, and only
+// then do their markers go: a stop at any point leaves at worst a response
+// fetched and recorded again, never one missing from the record. An empty
 // response is removed and its marker stays.
-void asienta(CycleContext& ctx, const std::vector<Recibida>& puestas, FolderIndex& pending,
-             std::vector<std::string>& lineas) {
-    std::vector<const Recibida*> llegadas;
-    std::vector<std::string> marcas;
-    for (const Recibida& r : puestas) {
-        const auto size = fileSize(r.local);  // none for a file gone or not a file
+std::vector<Effect> recordBatch(FtpClient& ftp, const std::vector<Fetched>& fetched,
+                                const std::string& receiveDir,
+                                const std::vector<std::string>& wanted, const std::string& logName,
+                                FolderIndex& pending, const std::string& time) {
+    std::vector<Effect> effects;
+    const auto evento = [&](std::string text) {
+        effects.push_back({Effect::Kind::Evento, std::move(text)});
+    };
+    const FolderIndex receive(receiveDir, wanted);
+    const std::string logPath = receive.pathOf(logName);
+    if (appendDailyLogExact(logPath, {})) {
+        evento("ERROR, no se pudo abrir " + logPath);
+    }
+    std::set<std::string> notCommitted;
+    if (!ok(ftp.CommitDownloadBatch())) {
+        for (const FtpFileFailure& f : ftp.LastReport().failedFiles) {
+            notCommitted.insert(f.name);
+        }
+        if (notCommitted.empty()) {
+            for (const Fetched& r : fetched) {
+                notCommitted.insert(r.local);
+            }
+        }
+    }
+    std::vector<const Fetched*> arrived;
+    std::vector<std::string> places;
+    for (const Fetched& r : fetched) {
+        if (notCommitted.count(r.local) != 0) {
+            evento("ERROR, no se pudo escribir " + r.local);
+            effects.push_back({Effect::Kind::Failed, r.name});  // the marker stays
+            continue;
+        }
+        // Fetched under the name as written: an older file under another
+        // case is the same file to the operator, and is replaced.
+        const std::string place = receive.pathOf(r.name);
+        if (place != r.local && moveFileReplaceExact(r.local, place)) {
+            (void)removeFile(r.local);
+            evento("ERROR, no se pudo escribir " + place);
+            effects.push_back({Effect::Kind::Failed, r.name});
+            continue;
+        }
+        const auto size = fileSize(place);  // none for a file gone or not a file
         if (!size) {
             continue;  // the marker stays
         }
         if (*size == 0) {
             // Empty: removed, and the marker stays so the next search tries again.
-            if (removeFile(r.local)) {
-                setEvento(ctx, "ERROR, no se pudo borrar " + r.local);
+            if (removeFile(place)) {
+                evento("ERROR, no se pudo borrar " + place);
             }
             continue;
         }
-        llegadas.push_back(&r);
-        marcas.push_back(pending.pathOf(r.marca));
+        arrived.push_back(&r);
+        places.push_back(place);
     }
-    const std::vector<std::error_code> borradas = removeFiles(marcas);
-    for (std::size_t i = 0; i < llegadas.size(); ++i) {
-        const Recibida& r = *llegadas[i];
-        if (borradas[i]) {
-            setEvento(ctx, "ERROR, no se pudo borrar la marca " + marcas[i]);
+    std::vector<std::string> lines;
+    for (const Fetched* r : arrived) {
+        lines.push_back(logLine(LogKind::Recibido, r->name, time));
+    }
+    std::error_code logged = appendDailyLogExact(logPath, lines);
+    if (!logged && !lines.empty()) {
+        logged = flushFile(logPath);
+    }
+    if (logged) {
+        // Unrecorded: the markers stay, and the next search records them.
+        evento("ERROR, no se pudo escribir en " + logPath);
+        for (const Fetched* r : arrived) {
+            effects.push_back({Effect::Kind::Failed, r->name});
+        }
+        return effects;
+    }
+    for (const Fetched* r : arrived) {
+        const std::string markerPath = pending.pathOf(r->marker);
+        if (removeFile(markerPath)) {
+            evento("ERROR, no se pudo borrar la marca " + markerPath);
         } else {
-            pending.removed(r.marca);
+            pending.removed(r->marker);
         }
-        const std::string hora = formatTime(ctx.clock.now());
-        lineas.push_back(logLine(LogKind::Recibido, r.nombre, hora));
-        ctx.lists.add(ListId::Recibidos, logEntry(r.nombre, hora));
+        effects.push_back({Effect::Kind::Received, r->name});
     }
-}
-
-// The fetched responses reach the disk together, before any marker goes;
-// then each is recorded, and the log gets the batch's lines in one write.
-void asientaLote(CycleContext& ctx, const std::vector<Recibida>& recibidas,
-                 const FolderIndex& receive, FolderIndex& pending, const std::string& logPath) {
-    std::set<std::string> sinAsentar;
-    if (!ok(ctx.ftp.CommitDownloadBatch())) {
-        for (const FtpFileFailure& f : ctx.ftp.LastReport().failedFiles) {
-            sinAsentar.insert(f.name);
-        }
-        if (sinAsentar.empty()) {
-            for (const Recibida& r : recibidas) {
-                sinAsentar.insert(r.local);
-            }
-        }
-    }
-    std::vector<Recibida> puestas;
-    for (const Recibida& r : recibidas) {
-        if (sinAsentar.count(r.local) != 0) {
-            setEvento(ctx, "ERROR, no se pudo escribir " + r.local);
-            ctx.faults.fail(r.nombre);  // the marker stays for the next search
-            continue;
-        }
-        // Fetched under the name as written: an older file under another
-        // case is the same file to the operator, and is replaced.
-        Recibida enSuLugar = r;
-        enSuLugar.local = receive.pathOf(r.nombre);
-        if (enSuLugar.local != r.local && moveFileReplaceExact(r.local, enSuLugar.local)) {
-            (void)removeFile(r.local);
-            setEvento(ctx, "ERROR, no se pudo escribir " + enSuLugar.local);
-            ctx.faults.fail(r.nombre);
-            continue;
-        }
-        puestas.push_back(std::move(enSuLugar));
-    }
-    std::vector<std::string> lineas;
-    asienta(ctx, puestas, pending, lineas);
-    if (appendDailyLogExact(logPath, lineas)) {
-        setEvento(ctx, "ERROR, no se pudo escribir en " + logPath);
-    }
+    return effects;
 }
 
 }  // namespace
@@ -150,7 +178,9 @@ void ListaPendientes(CycleContext& ctx) {
     const std::string pending = workDirs(ctx.config).pending;
     ctx.cycle.pendingListingPath = pending;
     std::error_code ec;
-    ctx.cycle.pendingListing = filesOf(pending, ec);
+    std::vector<std::string> listing;
+    ctx.blocking([&] { listing = filesOf(pending, ec); });
+    ctx.cycle.pendingListing = std::move(listing);
     if (ec) {
         setEvento(ctx, "ERROR: No se pudo leer el directorio " + pending);
     }
@@ -161,101 +191,181 @@ void BuscaRespuestas(CycleContext& ctx) {
     const std::string pendingDir = resolvePath(
         ctx.cycle.pendingListingPath.empty() ? dirs.pending : ctx.cycle.pendingListingPath);
     // A copy: a marker uploaded during this pass waits for the next listing.
-    const std::vector<std::string> marcas = ctx.cycle.pendingListing;
+    const std::vector<std::string> markers = ctx.cycle.pendingListing;
 
-    if (!marcas.empty() && !ctx.transfersEnded()) {
+    if (!markers.empty() && !ctx.transfersEnded()) {
         const std::string patente = ctx.config.patente();
         const std::string& sendLetters = ctx.config.get(slot::kSendLetters);
         const std::string& receiveLetters = ctx.config.get(slot::kReceiveLetters);
         // Each marker's parts and response name; another patente's marker,
         // or a letter that is not configured, has none.
-        std::vector<NameParts> partes;
-        std::vector<std::optional<std::string>> nombres;
-        partes.reserve(marcas.size());
-        nombres.reserve(marcas.size());
+        std::vector<NameParts> parts;
+        std::vector<std::optional<std::string>> names;
+        parts.reserve(markers.size());
+        names.reserve(markers.size());
         const std::string logName = fileNameOf(dailyLogPath(ctx.config, ctx.julianDay));
-        std::vector<std::string> buscados{logName};
-        for (const std::string& marca : marcas) {
-            partes.push_back(parseName(marca));
-            nombres.push_back(partes.back().patente == patente
-                                  ? nombreRespuesta(marca, sendLetters, receiveLetters)
-                                  : std::nullopt);
-            if (nombres.back()) {
-                buscados.push_back(*nombres.back());
+        std::vector<std::string> wanted{logName};
+        for (const std::string& marker : markers) {
+            parts.push_back(parseName(marker));
+            names.push_back(parts.back().patente == patente
+                                ? nombreRespuesta(marker, sendLetters, receiveLetters)
+                                : std::nullopt);
+            if (names.back()) {
+                wanted.push_back(*names.back());
             }
         }
-        // The receive folder is read once, for these names only, on a thread
-        // of its own while the responses are fetched.
         const std::string receiveDir = resolvePath(dirs.receive);
-        std::future<FolderIndex> lectura =
-            std::async(std::launch::async, [dir = receiveDir, buscados = std::move(buscados)] {
-                return FolderIndex(dir, buscados);
-            });
-        FtpSession session{ctx.ftp, ctx.config, ctx.captions, ctx.dialogs, &ctx.letterOffset};
-        FolderIndex pending(pendingDir);
-        Publicados publicados;
-        std::vector<Recibida> recibidas;
+        std::optional<FolderIndex> pending;
+        ctx.blocking([&] { pending.emplace(pendingDir); });
+        FtpSession session = ctx.session();
+        PublishedResponses published;
+        std::vector<Fetched> fetched;
         ctx.ftp.BeginDownloadBatch();
 
-        for (std::size_t i = 0; i < marcas.size(); ++i) {
-            if (ctx.transfersEnded()) {
-                break;  // the rest wait for the next search
-            }
-            const std::string& marca = marcas[i];
-            setEvento(ctx, "Inicia la busqueda de repuesta");
-            const NameParts& parts = partes[i];
-            ctx.letterOffset = parts.letterOffset;
-            if (parts.patente != patente || !pending.contains(marca)) {
-                continue;  // another patente's marker, or one taken away since the listing
-            }
-            // A letter that is not configured has no response name: the marker stays.
-            const std::optional<std::string>& nombre = nombres[i];
-            if (!nombre) {
-                continue;
-            }
-            std::string remotePath = remote::responsePath(*nombre);
-            setEvento(ctx, "Buscando archivo " + *nombre);
-
-            if (publicados.estado == Publicados::Estado::SinListar) {
-                lista(session, publicados);
-            }
-            if (publicados.estado == Publicados::Estado::SinConexion) {
-                ctx.faults.sessionLost = true;
-                ctx.faults.fail(*nombre);
-                break;  // every marker stays for the next search
-            }
-            if (publicados.estado == Publicados::Estado::Listados) {
-                const auto publicado = publicados.nombres.find(foldName(*nombre));
-                if (publicado == publicados.nombres.end()) {
-                    pendiente(ctx, remotePath);
+        // The markers are walked in runs: the window decides what each one
+        // needs up to the end, the run's downloads are made in one go off
+        // the window's thread, and what they showed is then set in order.
+        // A run stops at a lost session; the next one begins at the marker
+        // that lost it, reconnecting as each download would.
+        std::size_t next = 0;
+        while (next < markers.size() && !ctx.transfersEnded()) {
+            struct Step {
+                std::size_t marker;
+                std::vector<std::string> texts;
+                std::optional<std::size_t> download;
+                std::optional<std::string> unpublished;  // the remote path not listed
+                bool failed = false;                     // not fetched, and counted so
+            };
+            std::vector<Step> steps;
+            std::vector<Download> downloads;
+            bool lastRun = true;
+            for (std::size_t i = next; i < markers.size(); ++i) {
+                Step step{i, {"Inicia la busqueda de repuesta"}, std::nullopt, std::nullopt};
+                const NameParts& p = parts[i];
+                ctx.letterOffset = p.letterOffset;
+                const std::optional<std::string>& name = names[i];
+                // Another patente's marker, one taken away since the
+                // listing, or a letter that is not configured: it stays.
+                if (p.patente != patente || !pending->contains(markers[i]) || !name) {
+                    steps.push_back(std::move(step));
                     continue;
                 }
-                // Asked for as the server spells it.
-                remotePath = remote::responsePath(publicado->second);
-            }
-            // As written: the receive folder's reading is waited for only
-            // when the batch is put in place.
-            const std::string local = joinPath(receiveDir, *nombre);
-            if (!ok(ReceiveFile(session, local, remotePath))) {
-                if (!ctx.ftp.IsConnected()) {
-                    ctx.faults.sessionLost = true;
-                    ctx.faults.fail(*nombre);
-                } else if (publicados.estado == Publicados::Estado::Listados) {
-                    ctx.faults.fail(*nombre);  // published, and still not fetched
+                std::string remotePath = remote::responsePath(*name);
+                step.texts.push_back("Buscando archivo " + *name);
+                if (published.state == PublishedResponses::State::NotListed) {
+                    for (std::string& text : step.texts) {
+                        setEvento(ctx, std::move(text));
+                    }
+                    step.texts.clear();
+                    listPublished(session, published);
                 }
-                continue;
+                if (published.state == PublishedResponses::State::NoConnection) {
+                    ctx.faults.sessionLost = true;
+                    step.failed = true;
+                    steps.push_back(std::move(step));
+                    break;  // every marker stays for the next search
+                }
+                if (published.state == PublishedResponses::State::Listed) {
+                    const auto found = published.names.find(foldName(*name));
+                    if (found == published.names.end()) {
+                        step.unpublished = remotePath;
+                        steps.push_back(std::move(step));
+                        continue;
+                    }
+                    // Asked for as the server spells it.
+                    remotePath = remote::responsePath(found->second);
+                }
+                if (downloads.empty() && !ctx.ftp.IsConnected()) {
+                    // The session was lost by the run before: reconnected here.
+                    for (std::string& text : step.texts) {
+                        setEvento(ctx, std::move(text));
+                    }
+                    step.texts.clear();
+                    if (const ConnectCode c = ConnectToHost(session); !ok(c)) {
+                        step.texts.push_back("ERROR en conexión " + std::to_string(codeNumber(c)));
+                        ctx.faults.sessionLost = true;
+                        step.failed = true;
+                        steps.push_back(std::move(step));
+                        continue;
+                    }
+                }
+                step.download = downloads.size();
+                downloads.push_back({i, remotePath, joinPath(receiveDir, *name)});
+                steps.push_back(std::move(step));
             }
-            recibidas.push_back({marca, *nombre, local});
+
+            ctx.blocking([&] {
+                for (Download& d : downloads) {
+                    d.code = ctx.ftp.DownloadFile(d.local, d.remotePath);
+                    d.made = true;
+                    d.connected = ctx.ftp.IsConnected();
+                    if (!ok(d.code) && !d.connected) {
+                        break;
+                    }
+                }
+            });
+
+            next = markers.size();
+            for (Step& step : steps) {
+                if (step.download && !downloads[*step.download].made) {
+                    next = step.marker;  // the next run begins here
+                    lastRun = false;
+                    break;
+                }
+                ctx.letterOffset = parts[step.marker].letterOffset;
+                for (std::string& text : step.texts) {
+                    setEvento(ctx, std::move(text));
+                }
+                if (step.unpublished) {
+                    setEvento(ctx, pendingText(ctx, *step.unpublished));
+                }
+                if (step.failed) {
+                    ctx.faults.fail(*names[step.marker]);
+                }
+                if (!step.download) {
+                    continue;
+                }
+                const std::string& name = *names[step.marker];
+                const Download& d = downloads[*step.download];
+                if (ok(d.code)) {
+                    setEvento(ctx, "Recibido.. " + d.local);
+                    fetched.push_back({markers[step.marker], name, d.local});
+                    continue;
+                }
+                setEvento(ctx, pendingText(ctx, d.remotePath));
+                if (d.code == ftp::kCancelled && ctx.cycle.stopRequested) {
+                    continue;  // stopped: the marker stays, nothing failed
+                }
+                if (!d.connected) {
+                    ctx.faults.sessionLost = true;
+                    ctx.faults.fail(name);
+                } else if (published.state == PublishedResponses::State::Listed) {
+                    ctx.faults.fail(name);  // published, and still not fetched
+                }
+            }
+            if (lastRun) {
+                break;
+            }
         }
 
-        // The log lives in the receive folder: found through its index, so
-        // the day's first line costs no second listing of a big folder.
-        const FolderIndex receive = lectura.get();
-        const std::string logPath = receive.pathOf(logName);
-        if (appendDailyLogExact(logPath, {})) {
-            setEvento(ctx, "ERROR, no se pudo abrir " + logPath);
+        const std::string time = formatTime(ctx.clock.now());
+        std::vector<Effect> effects;
+        ctx.blocking([&] {
+            effects = recordBatch(ctx.ftp, fetched, receiveDir, wanted, logName, *pending, time);
+        });
+        for (Effect& effect : effects) {
+            switch (effect.kind) {
+                case Effect::Kind::Evento:
+                    setEvento(ctx, std::move(effect.text));
+                    break;
+                case Effect::Kind::Failed:
+                    ctx.faults.fail(effect.text);
+                    break;
+                case Effect::Kind::Received:
+                    ctx.lists.add(ListId::Recibidos, logEntry(effect.text, time));
+                    break;
+            }
         }
-        asientaLote(ctx, recibidas, receive, pending, logPath);
     }
 
     if (ctx.config.flag(slot::kRoutes)) {

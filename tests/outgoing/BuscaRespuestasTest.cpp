@@ -166,9 +166,9 @@ TEST(BuscaRespuestas, TheReceiveFolderIsMatchedWithoutRegardToCase) {
     (void)setReadOnly(joinPath(f.receive, "R1234569.123"), false);
 }
 
-// The responses are kept and their markers go; the log's failure is what
-// the status line shows at the end.
-TEST(BuscaRespuestas, ALogThatCannotBeWrittenIsToldAfterTheResponses) {
+// The responses are kept, but unrecorded their markers stay for the next
+// search to record them; the log's failure is what the status line shows.
+TEST(BuscaRespuestas, ALogThatCannotBeWrittenKeepsTheMarkersAndIsTold) {
     PassFixture f;
     makeDirectory(f.logPath());
     mark(f, {"b1234567.123", "b1234568.123"});
@@ -177,9 +177,16 @@ TEST(BuscaRespuestas, ALogThatCannotBeWrittenIsToldAfterTheResponses) {
 
     BuscaRespuestas(f.ctx);
     EXPECT_EQ(readBytes(joinPath(f.receive, "r1234568.123")), "dos");
-    EXPECT_TRUE(f.namesIn(f.pend).empty());
-    EXPECT_EQ(f.lists.get(ListId::Recibidos).size(), 2u);
+    EXPECT_EQ(f.namesIn(f.pend), (std::vector<std::string>{"b1234567.123", "b1234568.123"}));
+    EXPECT_TRUE(f.lists.get(ListId::Recibidos).empty());
+    EXPECT_EQ(f.ctx.faults.failed, 2);
     EXPECT_EQ(f.captions.get(Caption::Evento), "ERROR, no se pudo escribir en " + f.logPath());
+
+    ASSERT_TRUE(std::filesystem::remove(toFsPath(f.logPath())));
+    BuscaRespuestas(f.ctx);
+    EXPECT_TRUE(f.namesIn(f.pend).empty());
+    EXPECT_EQ(f.linesOf(f.logPath()).size(), 2u);
+    EXPECT_EQ(f.lists.get(ListId::Recibidos).size(), 2u);
 }
 
 // A marker that cannot be removed is told; its response and the others'
