@@ -31,8 +31,8 @@ int main(int argc, char* argv[]) {
     }
 
     // The start-up window stays until the main window has loaded. The window
-    // loads in its place on the screen before it is shown, so the boxes of
-    // its start-up are centred on it.
+    // is shown in its place on the screen before it loads: the boxes of its
+    // start-up are centred on it, and it answers while the purge runs.
     auto form = std::make_unique<torva::ui::Form1>(
         dialogs, clock, torva::HostIdentity{torva::localHostName(), torva::localHostAddress()});
     dialogs.setParent(form.get());
@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     form->setSigningLibrary(&signer);
     form->setEchoTransport(&echo, &resolver);
     torva::ui::centreOnScreen(form.get());
-    form->load(static_cast<std::uint8_t>(*entrada->chosenIndex()), configDirectory);
     form->show();
+    form->load(static_cast<std::uint8_t>(*entrada->chosenIndex()), configDirectory);
     entrada.reset();
     return app.exec();
 }

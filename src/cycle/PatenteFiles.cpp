@@ -34,7 +34,8 @@ std::optional<std::vector<std::string>> filesOfPatente(CycleContext& ctx,
         return std::nullopt;
     }
     std::error_code ec;
-    std::vector<std::string> names = filesOf(directory, ec);
+    std::vector<std::string> names;
+    ctx.blocking([&] { names = filesOf(directory, ec); });
     if (ec) {
         ctx.captions.set(Caption::Evento, "ERROR: No se pudo leer el directorio " + directory);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "cycle/DepuraArchivos.h"
 #include "cycle/MuestraPendientes.h"
 #include "cycle/MuestraRechazados.h"
+#include "cycle/RunAsPass.h"
 #include "cycle/Start_Button_Click.h"
 #include "cycle/StartCaptions.h"
 #include "cycle/TmrControl_Timer.h"
@@ -60,7 +61,8 @@ void CargaForm1(MainState& state, MainPorts& ports, std::uint8_t profileIndex,
     MuestraPendientes(ctx);
     RevisaConfiguracionInicial(state, ports);
     if (state.config.get(slot::kPurge) == "1") {
-        DepuraArchivos(ctx);
+        // Marked as a pass: the window's commands wait for its end.
+        runAsPass(ctx, [&ctx] { DepuraArchivos(ctx); });
     }
     CargaAvisos(ctx);
     muestraPatente(state, ports.clock);
