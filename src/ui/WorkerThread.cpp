@@ -35,18 +35,17 @@ void WorkerThread::run(const std::function<void()>& work) {
         return;
     }
     Job job(work);
+    QEventLoop loop;
     std::unique_lock lock(mutex_);
     ++pending_;
+    job.waiting = &loop;
     lock.unlock();
     queue_.post([this, &job] { execute(job); });
-    QEventLoop loop;
+    // Always through the loop, however short the work: the quit it posts
+    // comes after the events that were due, so the window paints and ticks
+    // in a stream of short calls too.
+    loop.exec();
     lock.lock();
-    if (!job.done) {
-        job.waiting = &loop;
-        lock.unlock();
-        loop.exec();
-        lock.lock();
-    }
     // The loop also ends when the application quits: the work still holds
     // references into the caller's frame, so wait for it.
     finished_.wait(lock, [&job] { return job.done; });

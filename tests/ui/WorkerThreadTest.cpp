@@ -12,25 +12,27 @@
 namespace torva::ui {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-// A pass of calls too short to be waited for through the event loop: the
-// window still gets its events at short intervals.
-TEST(WorkerThread, ManyShortCallsLeaveTheEventsTheirTurn) {
+// However short a call, the caller waits in the event loop: what was posted
+// before it is delivered before it returns, and a 1 ms timer beside a stream
+// of such calls keeps ticking. (The longest gap is measured by the benches.)
+TEST(WorkerThread, EveryCallLetsTheEventsDueThrough) {
     WorkerThread worker;
-    test::EventProbe probe(5);
-    int calls = 0;
-    const auto begin = Steady::now();
-    while (Steady::now() - begin < std::chrono::milliseconds(800)) {
-        worker.run([&calls] {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            ++calls;
-        });
+    test::EventProbe probe(1);
+    int delivered = 0;
+    int missed = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int before = delivered;
+        QTimer::singleShot(0, [&delivered] { ++delivered; });
+        worker.run([] {});
+        missed += delivered == before ? 1 : 0;
+    }
+    for (int i = 0; i < 200 && probe.ticks() == 0; ++i) {
+        worker.run([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
     }
     probe.stop();
-    EXPECT_GT(calls, 100);
-    EXPECT_GT(probe.ticks(), 10);
-    EXPECT_LT(probe.longestGap(), 0.1);
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(delivered, 2000);
+    EXPECT_GT(probe.ticks(), 0);
 }
 
 // A call handed over from an event while another is in flight runs after
