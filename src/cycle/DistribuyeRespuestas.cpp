@@ -42,7 +42,10 @@ bool respuestaVaARuta(std::string_view n, std::string_view s) {
     return true;
 }
 
-void DistribuyeRespuestas(CycleContext& ctx) {
+namespace {
+
+// Copies the received responses to their routes; what failed goes to errors.
+void copyResponsesToRoutes(CycleContext& ctx, std::vector<std::string>& errors) {
     const Lists& lists = ctx.lists;
     const std::vector<std::string>& sendLetters = lists.get(ListId::ArchivosE);
     const std::vector<std::string>& responseLetters = lists.get(ListId::ArchivosR);
@@ -75,12 +78,22 @@ void DistribuyeRespuestas(CycleContext& ctx) {
                 routeIndex.emplace(resolvePath(routes[j]));
             }
             if (copyFileKeepTimeExact(receiveIndex->pathOf(name), routeIndex->pathOf(name))) {
-                ctx.captions.set(Caption::Evento,
-                                 "ERROR, no se pudo copiar " + name + " a " + routes[j]);
+                errors.push_back("ERROR, no se pudo copiar " + name + " a " + routes[j]);
                 continue;
             }
             routeIndex->added(name);
         }
+    }
+}
+
+}  // namespace
+
+void DistribuyeRespuestas(CycleContext& ctx) {
+    // Folder work, off the window's thread; its failures are told after.
+    std::vector<std::string> errors;
+    ctx.blocking([&] { copyResponsesToRoutes(ctx, errors); });
+    for (std::string& error : errors) {
+        ctx.captions.set(Caption::Evento, std::move(error));
     }
 }
 

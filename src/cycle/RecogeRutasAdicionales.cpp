@@ -32,9 +32,9 @@ bool cumpleRuta(const std::string& name, const std::string& letter, const std::s
            (ansiName.size() >= 4 && ansiName.compare(0, 4, ansiPatente) == 0);
 }
 
-}  // namespace
-
-void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
+// Copies the routes' new files into the send folder; what failed goes to errors.
+void collectRouteFiles(CycleContext& ctx, const SentRegistry& registry,
+                       std::vector<std::string>& errors) {
     const std::vector<std::string>& routes = ctx.lists.get(ListId::EnvioLocal);
     const std::vector<std::string>& letters = ctx.lists.get(ListId::ArchivosE);
     const std::string& send = ctx.config.get(slot::kSendDir);
@@ -53,7 +53,7 @@ void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
         std::error_code ec;
         const std::vector<DirEntry> entries = listDirectory(directory, ec);
         if (ec) {
-            ctx.captions.set(Caption::Evento, "ERROR: No se pudo leer el directorio " + route);
+            errors.push_back("ERROR: No se pudo leer el directorio " + route);
         }
         for (const DirEntry& entry : entries) {
             const std::string& n = entry.name;
@@ -79,12 +79,22 @@ void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
                 sendIndex.emplace(resolvePath(send));
             }
             if (copyFileKeepTimeExact(path, sendIndex->pathOf(n))) {
-                ctx.captions.set(Caption::Evento,
-                                 "ERROR, no se pudo copiar " + path + " a " + send);
+                errors.push_back("ERROR, no se pudo copiar " + path + " a " + send);
                 continue;
             }
             sendIndex->added(n);
         }
+    }
+}
+
+}  // namespace
+
+void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
+    // Folder work, off the window's thread; its failures are told after.
+    std::vector<std::string> errors;
+    ctx.blocking([&] { collectRouteFiles(ctx, registry, errors); });
+    for (std::string& error : errors) {
+        ctx.captions.set(Caption::Evento, std::move(error));
     }
 }
 

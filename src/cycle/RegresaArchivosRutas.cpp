@@ -18,9 +18,8 @@ std::string nombreDeEntrada(const std::string& entry) {
     return entry.substr(0, separator);
 }
 
-}  // namespace
-
-void RegresaArchivosRutas(CycleContext& ctx) {
+// Copies the sent files that changed back to their routes; what failed goes to errors.
+void copySignedFilesBack(CycleContext& ctx, std::vector<std::string>& errors) {
     const std::vector<std::string>& routes = ctx.lists.get(ListId::EnvioLocal);
     const std::vector<std::string>& letters = ctx.lists.get(ListId::ArchivosE);
     const std::vector<std::string>& sent = ctx.lists.get(ListId::Enviados);
@@ -59,10 +58,20 @@ void RegresaArchivosRutas(CycleContext& ctx) {
                 continue;
             }
             if (copyFileKeepTimeExact(from, to)) {
-                ctx.captions.set(Caption::Evento,
-                                 "ERROR, no se pudo copiar " + from + " a " + routes[k]);
+                errors.push_back("ERROR, no se pudo copiar " + from + " a " + routes[k]);
             }
         }
+    }
+}
+
+}  // namespace
+
+void RegresaArchivosRutas(CycleContext& ctx) {
+    // Folder work, off the window's thread; its failures are told after.
+    std::vector<std::string> errors;
+    ctx.blocking([&] { copySignedFilesBack(ctx, errors); });
+    for (std::string& error : errors) {
+        ctx.captions.set(Caption::Evento, std::move(error));
     }
 }
 
