@@ -125,7 +125,7 @@ void CicloValidacion(CycleContext& ctx) {
     runAsPass(ctx, [&ctx] {
         // A day that changed since the last tick changes before the pass
         // judges the files by it; the pass has not touched them yet.
-        if (diaCambiado(ctx)) {
+        if (dayChanged(ctx)) {
             ctx.cycle.dayChangePending = false;
             const PassFaults faults = ctx.faults;
             CambioDeDia(ctx);

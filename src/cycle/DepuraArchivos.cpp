@@ -25,9 +25,9 @@ struct Candidate {
 
 using Rule = std::function<bool(const Candidate&)>;
 
-class Purga {
+class Purge {
   public:
-    explicit Purga(CycleContext& ctx)
+    explicit Purge(CycleContext& ctx)
         : ctx_(ctx),
           patente_(utf8ToAnsi(ctx.config.patente())),
           today_(ctx.julianDay),
@@ -110,13 +110,13 @@ class Purga {
 
 // The receive folder: the earlier days' responses and logs are copied to
 // "Respalda" first; one that could not be copied stays.
-void depuraRecibo(Purga& purga) {
-    const std::string& receive = purga.receive();
+void purgeReceiveFolder(Purge& purge) {
+    const std::string& receive = purge.receive();
     const std::string backup = resolvePath(joinPath(receive, "Respalda"));
     if (!isDirectory(backup) && makeDirectory(backup)) {
-        purga.fail("ERROR, no se pudo crear la carpeta " + backup);
+        purge.fail("ERROR, no se pudo crear la carpeta " + backup);
     }
-    const std::vector<DirEntry> entries = purga.list(receive);
+    const std::vector<DirEntry> entries = purge.list(receive);
     FolderIndex copies(backup);
     for (const DirEntry& entry : entries) {
         if (entry.isDirectory) {
@@ -124,31 +124,31 @@ void depuraRecibo(Purga& purga) {
         }
         const std::string ansi = utf8ToAnsi(entry.name);
         const bool dePatente =
-            esDeLaPatenteCorta(ansi, purga.patente()) ||
-            (purga.patente().size() == 4 && ansi.compare(0, 4, purga.patente()) == 0);
-        if (!esDeOtroDia(ansi, purga.today()) || !dePatente) {
+            esDeLaPatenteCorta(ansi, purge.patente()) ||
+            (purge.patente().size() == 4 && ansi.compare(0, 4, purge.patente()) == 0);
+        if (!esDeOtroDia(ansi, purge.today()) || !dePatente) {
             continue;
         }
         const std::string path = joinPath(receive, entry.name);
-        if (seRespalda(ansi, purga.patente())) {
+        if (seRespalda(ansi, purge.patente())) {
             if (copyFileKeepTimeExact(path, copies.pathOf(entry.name))) {
-                purga.fail("ERROR, no se pudo copiar " + entry.name + " a " + backup +
+                purge.fail("ERROR, no se pudo copiar " + entry.name + " a " + backup +
                            ", se conserva en " + receive);
                 continue;
             }
             copies.added(entry.name);
         }
         if (!entry.readOnly) {
-            purga.removeListed(receive, entry);
+            purge.removeListed(receive, entry);
         }
     }
 }
 
 // Sent copies older than the nineteen days before today.
-void depuraEnviados(Purga& purga, const std::string& sent) {
-    purga.deleteWhere(sent, [&purga](const Candidate& c) {
+void purgeSentFolder(Purge& purge, const std::string& sent) {
+    purge.deleteWhere(sent, [&purge](const Candidate& c) {
         const auto day = terminacionDia(c.ansi);
-        return day && venceCopiaEnviada(*day, purga.today());
+        return day && venceCopiaEnviada(*day, purge.today());
     });
 }
 
@@ -167,7 +167,7 @@ void DepuraArchivos(CycleContext& ctx) {
     ctx.lists.clear(ListId::Rechazados);
 
     ctx.captions.set(Caption::Evento, "Depurando archivos del día anterior");
-    Purga purga(ctx);
+    Purge purge(ctx);
     const WorkDirs dirs = workDirs(ctx.config);
     const bool routes = ctx.config.flag(slot::kRoutes);
     const std::string patente = ctx.config.patente();
@@ -177,46 +177,46 @@ void DepuraArchivos(CycleContext& ctx) {
     ctx.blocking([&] {
         const std::string registry = resolvePath(dirs.registry);
         if (isRegularFile(registry) && !isReadOnly(registry)) {
-            purga.remove(registry);
+            purge.remove(registry);
         }
-        const Rule cortaDeOtroDia = [&purga](const Candidate& c) {
-            return esDeOtroDia(c.ansi, purga.today()) &&
-                   esDeLaPatenteCorta(c.ansi, purga.patente());
+        const Rule cortaDeOtroDia = [&purge](const Candidate& c) {
+            return esDeOtroDia(c.ansi, purge.today()) &&
+                   esDeLaPatenteCorta(c.ansi, purge.patente());
         };
         // The send folder that is also the receive folder is left to the
         // receive folder's step, which keeps the responses.
         if (!mismaCarpeta(dirs.send, dirs.receive)) {
-            purga.deleteWhere(dirs.send, cortaDeOtroDia);
+            purge.deleteWhere(dirs.send, cortaDeOtroDia);
         }
-        purga.deleteWhere(dirs.pending, cortaDeOtroDia);
-        purga.deleteWhere(dirs.rejected, cortaDeOtroDia);
+        purge.deleteWhere(dirs.pending, cortaDeOtroDia);
+        purge.deleteWhere(dirs.rejected, cortaDeOtroDia);
 
         if (routes) {
-            const Rule letraDeOtroDia = [&purga, &patente](const Candidate& c) {
-                return esDeOtroDia(c.ansi, purga.today()) && esDeLaPatente(c.entry.name, patente);
+            const Rule letraDeOtroDia = [&purge, &patente](const Candidate& c) {
+                return esDeOtroDia(c.ansi, purge.today()) && esDeLaPatente(c.entry.name, patente);
             };
             // A route that is the receive folder is purged with it, after its
             // responses are copied.
             for (const std::string& route : sendRoutes) {
                 if (!mismaCarpeta(route, dirs.receive)) {
-                    purga.deleteWhere(route, letraDeOtroDia);
+                    purge.deleteWhere(route, letraDeOtroDia);
                 }
             }
             for (const std::string& route : receiveRoutes) {
                 if (!mismaCarpeta(route, dirs.receive)) {
-                    purga.deleteWhere(route, cortaDeOtroDia);
+                    purge.deleteWhere(route, cortaDeOtroDia);
                 }
             }
         }
 
-        depuraRecibo(purga);
-        const std::string aviso = resolvePath(joinPath(purga.receive(), "aviso.txt"));
+        purgeReceiveFolder(purge);
+        const std::string aviso = resolvePath(joinPath(purge.receive(), "aviso.txt"));
         if (isRegularFile(aviso) && !isReadOnly(aviso)) {
-            purga.remove(aviso);
+            purge.remove(aviso);
         }
-        depuraEnviados(purga, dirs.sent);
+        purgeSentFolder(purge, dirs.sent);
     });
-    purga.end();
+    purge.end();
 }
 
 }  // namespace torva

@@ -87,8 +87,8 @@ bool copyInto(const std::string& path, const std::string& name, LazyIndex& folde
     return true;
 }
 
-bool copiaA(CycleContext& ctx, const std::string& path, const std::string& name,
-            LazyIndex& folder) {
+bool copyIntoOrTell(CycleContext& ctx, const std::string& path, const std::string& name,
+                    LazyIndex& folder) {
     if (!copyInto(path, name, folder)) {
         setEvento(ctx, "ERROR, no se pudo copiar " + name + " a " + folder.get().directory());
         return false;
@@ -308,7 +308,7 @@ void rechaza(Pass& pass, const std::string& path, const std::string& name, bool 
         return;
     }
     // Without its copy in Rechaza the file stays where it is.
-    if (!copiaA(ctx, path, name, pass.rejected)) {
+    if (!copyIntoOrTell(ctx, path, name, pass.rejected)) {
         return;
     }
     std::string failure;

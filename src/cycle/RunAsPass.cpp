@@ -7,7 +7,7 @@
 
 namespace torva {
 
-bool diaCambiado(const CycleContext& ctx) {
+bool dayChanged(const CycleContext& ctx) {
     // 0: no day held yet (the window has not loaded).
     return ctx.julianDay != 0 && Get_Juliano(ctx.clock) != ctx.julianDay;
 }
@@ -18,7 +18,7 @@ bool beginPass(CycleContext& ctx) {
     return outermost;
 }
 
-void FinPasada(CycleContext& ctx) {
+void endPass(CycleContext& ctx) {
     if (ctx.cycle.stopRequested) {
         ctx.cycle.stopRequested = false;
         // Nothing is in flight now: the session is closed as usual.
@@ -27,7 +27,7 @@ void FinPasada(CycleContext& ctx) {
             Start_Button_Click(ctx);  // as Detener
         }
     }
-    while (ctx.cycle.dayChangePending || diaCambiado(ctx)) {
+    while (ctx.cycle.dayChangePending || dayChanged(ctx)) {
         ctx.cycle.dayChangePending = false;
         CambioDeDia(ctx);
     }

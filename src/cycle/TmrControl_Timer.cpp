@@ -59,7 +59,7 @@ void revisaCambioDeDia(CycleContext& ctx) {
     const std::string second = formatTime(ctx.clock.now());
     // The window repeats the late search; a day that changed outside it (a
     // pass or a stop across midnight) changes at the first tick after.
-    if ((first < "00:00:01" || second > "00:00:20") && !diaCambiado(ctx)) {
+    if ((first < "00:00:01" || second > "00:00:20") && !dayChanged(ctx)) {
         return;
     }
     // Never inside a pass: the purge would delete or move the files it is
