@@ -198,12 +198,19 @@ void undoCopy(LazyIndex& folder, const std::string& name, bool existed) {
 
 // What one file's step met on the worker, for the window's thread to apply.
 struct SendStep {
-    enum class Stage { Gone, PendingCopy, SentCopy, Upload, Sent } stage = Stage::Gone;
+    enum class Stage {
+        Gone,
+        Registry,
+        PendingCopy,
+        SentCopy,
+        Log,
+        Upload,
+        Sent
+    } stage = Stage::Gone;
     FtpCode code = ftp::kOk;
     bool connected = true;
     bool partialLeft = false;
     std::string hora;
-    bool logFailed = false;
     bool registryFailed = false;
 };
 
@@ -218,17 +225,45 @@ SendStep sendStep(Pass& pass, const std::string& path, const std::string& name) 
     if (!modified) {
         return step;
     }
-    // The copies that record the file come first: a file on the server
-    // without its marker would never have its response fetched.
+    // Everything that records the file comes first: a file on the server
+    // without its marker would never have its response fetched, and one
+    // without its registry line would go out again at every pass. The
+    // registry is proven to take lines, the copies are made and the log line
+    // written; an upload that fails takes them back.
+    const bool hadRegistry = pathExists(pass.registryPath);
+    // A registry made for a file that did not go out goes again.
+    const auto undoRegistry = [&] {
+        if (!hadRegistry && isRegularFile(pass.registryPath)) {
+            (void)removeFile(pass.registryPath);
+        }
+    };
+    if (openRegistry(pass.registryPath)) {
+        undoRegistry();
+        step.stage = SendStep::Stage::Registry;
+        return step;
+    }
     const bool hadMarker = pass.pending.get().contains(name);
     if (!copyInto(path, name, pass.pending)) {
+        undoRegistry();
         step.stage = SendStep::Stage::PendingCopy;
         return step;
     }
     const bool hadCopy = pass.sent.get().contains(name);
     if (!copyInto(path, name, pass.sent)) {
         undoCopy(pass.pending, name, hadMarker);
+        undoRegistry();
         step.stage = SendStep::Stage::SentCopy;
+        return step;
+    }
+    step.hora = formatTime(ctx.clock.now());
+    const std::string& logPath = pass.logPath();
+    const std::optional<std::uintmax_t> logSize = fileSize(logPath);
+    if (appendDailyLogExact(logPath, {logLine(LogKind::Enviado, name, step.hora)})) {
+        (void)takeBackDailyLog(logPath, logSize);
+        undoCopy(pass.pending, name, hadMarker);
+        undoCopy(pass.sent, name, hadCopy);
+        undoRegistry();
+        step.stage = SendStep::Stage::Log;
         return step;
     }
     step.code = ctx.ftp.UploadFile(path, remote::uploadPath(name));
@@ -237,15 +272,13 @@ SendStep sendStep(Pass& pass, const std::string& path, const std::string& name) 
         step.stage = SendStep::Stage::Upload;
         step.partialLeft = ctx.ftp.LastReport().partialUploadLeft;
         step.connected = ctx.ftp.IsConnected();
+        (void)takeBackDailyLog(logPath, logSize);  // at worst a line of a file sent later
         undoCopy(pass.pending, name, hadMarker);
         undoCopy(pass.sent, name, hadCopy);
+        undoRegistry();
         return step;
     }
     step.stage = SendStep::Stage::Sent;
-    step.hora = formatTime(ctx.clock.now());
-    step.logFailed = static_cast<bool>(
-        appendDailyLogExact(pass.logPath(), {logLine(LogKind::Enviado, name, step.hora)}));
-    // Written even when the log failed: it is what keeps the file from going out again.
     step.registryFailed = static_cast<bool>(appendRegistryLine(pass.registryPath, name, *modified));
     return step;
 }
@@ -262,6 +295,14 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
     ctx.blocking([&] { step = sendStep(pass, path, name); });
     switch (step.stage) {
         case SendStep::Stage::Gone:
+            return;
+        case SendStep::Stage::Registry:
+            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.registryPath +
+                                         ", el archivo " + name + " no se envió");
+            return;
+        case SendStep::Stage::Log:
+            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.logPath() +
+                                         ", el archivo " + name + " no se envió");
             return;
         case SendStep::Stage::PendingCopy:
             detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " +
@@ -294,9 +335,9 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
     }
     setEvento(ctx, "Archivo Enviado.. ");
     ctx.lists.add(ListId::Enviados, logEntry(name, step.hora));
-    if (step.registryFailed || step.logFailed) {
-        detienePorEscritura(ctx, "ERROR, no se pudo escribir en " +
-                                     (step.registryFailed ? pass.registryPath : pass.logPath()) +
+    if (step.registryFailed) {
+        // Proven writable before, full since: the file goes out once more.
+        detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.registryPath +
                                      " después de enviar " + name);
     }
 }

@@ -1,6 +1,9 @@
 #include "logview/DailyLog.h"
 
+#include <filesystem>
+
 #include "platform/Ansi.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace torva {
@@ -25,6 +28,17 @@ std::error_code appendDailyLog(const std::string& path, const std::vector<std::s
 std::error_code appendDailyLogExact(const std::string& path,
                                     const std::vector<std::string>& lines) {
     return appendAnsiLinesExact(path, lines);
+}
+
+std::error_code takeBackDailyLog(const std::string& path,
+                                 std::optional<std::uintmax_t> sizeBefore) {
+    if (!sizeBefore) {
+        // Made by the append; anything else in its place is not the log's.
+        return isRegularFile(path) ? removeFile(path) : std::error_code{};
+    }
+    std::error_code ec;
+    std::filesystem::resize_file(toFsPath(path), *sizeBefore, ec);
+    return ec;
 }
 
 }  // namespace torva

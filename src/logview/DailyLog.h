@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,5 +28,9 @@ std::string logLine(LogKind kind, const std::string& name, const std::string& ti
 std::error_code appendDailyLog(const std::string& path, const std::vector<std::string>& lines);
 // The same, with the path as it stands on disk (a FolderIndex gives it).
 std::error_code appendDailyLogExact(const std::string& path, const std::vector<std::string>& lines);
+
+// Takes back what was appended since the log had sizeBefore bytes (none:
+// the log was missing and goes again).
+std::error_code takeBackDailyLog(const std::string& path, std::optional<std::uintmax_t> sizeBefore);
 
 }  // namespace torva

@@ -54,6 +54,10 @@ bool SentRegistry::holds(std::string_view lowerName, std::string_view timeText) 
     return entries_.count(key) != 0;
 }
 
+std::error_code openRegistry(const std::string& path) {
+    return appendAnsiLines(path, {});
+}
+
 std::error_code appendRegistryLine(const std::string& path, const std::string& name,
                                    FileTime modified) {
     return appendAnsiLines(path, {registryLine(name, modified)});

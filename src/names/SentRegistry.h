@@ -33,6 +33,9 @@ class SentRegistry {
     std::unordered_set<std::string> entries_;
 };
 
+// Creates the registry when missing and proves that it takes lines.
+std::error_code openRegistry(const std::string& path);
+
 // Appends the line of a file to the registry, creating it when missing.
 std::error_code appendRegistryLine(const std::string& path, const std::string& name,
                                    FileTime modified);

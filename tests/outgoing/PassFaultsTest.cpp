@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "cycle/BuscaRespuestas.h"
 #include "cycle/CicloValidacion.h"
@@ -61,28 +62,39 @@ TEST(PassFaults, AStopAskedForMidPassEndsItAfterTheFileInFlight) {
     EXPECT_FALSE(f.cycle.passInProgress());
 }
 
-// A record that cannot be written after an upload (a directory in the way,
-// as a full disk would refuse it) would send the file again at every pass:
-// the cycle stops with a message instead.
-TEST(PassFaults, ARecordLineThatCannotBeWrittenStopsTheCycle) {
+// A record that cannot be written (a directory in the way, as an unwritable
+// folder would refuse it) would send the file again at every pass: it is
+// found before the upload, nothing goes out or stays written, and the cycle
+// stops with a message.
+TEST(PassFaults, ARecordThatCannotBeWrittenStopsTheCycleBeforeTheUpload) {
     for (const bool registry : {true, false}) {
         PassFixture f;
         SCOPED_TRACE(registry ? "registry" : "log");
-        makeDirectory(registry ? f.registryPath() : f.logPath());
+        const std::string unwritable = registry ? f.registryPath() : f.logPath();
+        makeDirectory(unwritable);
         f.drop("m1234001.123", kContent);
         f.drop("m1234002.123", kContent);
         running(f);
 
         CicloValidacion(f.ctx);
-        EXPECT_EQ(f.namesIn(f.remoteFile("REC")), std::vector<std::string>{"m1234001.123"});
-        EXPECT_EQ(f.namesIn(f.pend), std::vector<std::string>{"m1234001.123"});
+        EXPECT_TRUE(f.namesIn(f.remoteFile("REC")).empty());
+        EXPECT_TRUE(f.namesIn(f.pend).empty());
+        EXPECT_TRUE(f.lists.get(ListId::Enviados).empty());
         ASSERT_EQ(f.dialogs.texts().size(), 1u);
-        EXPECT_EQ(f.dialogs.texts()[0],
-                  "ERROR, no se pudo escribir en " + (registry ? f.registryPath() : f.logPath()) +
-                      " después de enviar m1234001.123. Se detiene el ciclo de validación.");
+        EXPECT_EQ(f.dialogs.texts()[0], "ERROR, no se pudo escribir en " + unwritable +
+                                            ", el archivo m1234001.123 no se envió. Se detiene "
+                                            "el ciclo de validación.");
         EXPECT_EQ(f.captions.get(Caption::StartButton), "&Iniciar");
-        // The other record still holds the file.
-        EXPECT_EQ(f.linesOf(registry ? f.logPath() : f.registryPath()).size(), 1u);
+        EXPECT_TRUE(f.linesOf(registry ? f.logPath() : f.registryPath()).empty());
+
+        // Writable again: the next start sends both, once.
+        ASSERT_TRUE(std::filesystem::remove(toFsPath(unwritable)));
+        running(f);
+        CicloValidacion(f.ctx);
+        EXPECT_EQ(f.namesIn(f.remoteFile("REC")),
+                  (std::vector<std::string>{"m1234001.123", "m1234002.123"}));
+        EXPECT_EQ(f.linesOf(f.registryPath()).size(), 2u);
+        EXPECT_EQ(f.linesOf(f.logPath()).size(), 2u);
     }
 }
 
