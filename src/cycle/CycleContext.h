@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/FolderLock.h"
 #include "platform/OperatorDialogs.h"
 #include "platform/Worker.h"
 #include "profiles/ProfileContext.h"
@@ -61,6 +62,10 @@ struct CycleContext {
     AmPmDesignators amPm{};
     // Where blocking work runs; none: on the caller's thread.
     Worker* worker = nullptr;
+    // Keeps the send folder to this program while its cycle runs; none: not kept.
+    FolderLock* sendLock = nullptr;
+    // This program to another one the lock refuses: "computer\nuser\n".
+    std::string lockHolder = {};
 
     // Runs a step's blocking work (its copies, transfers and records) in one
     // go off the window's thread; work touches none of the parts above.

@@ -3,6 +3,7 @@
 #include "cycle/CicloValidacion.h"
 #include "cycle/EnviaConfiguracion.h"
 #include "cycle/RunAsPass.h"
+#include "cycle/SendFolderLock.h"
 #include "cycle/StartCaptions.h"
 #include "cycle/TraeAvisos.h"
 
@@ -10,6 +11,9 @@ namespace torva {
 namespace {
 
 void inicia(CycleContext& ctx) {
+    if (!takeSendFolder(ctx)) {
+        return;  // another program runs the cycle on this send folder
+    }
     ctx.captions.set(Caption::Evento, "Iniciando Conexión Espere....");
     ctx.cycle.showTab(kTabStatus);
     ctx.edit.setFolioUnlocked(false);
@@ -20,6 +24,7 @@ void inicia(CycleContext& ctx) {
         ctx.gauges.setProgress(0);
         ctx.captions.set(Caption::StartButton, kCaptionIniciar);
         ctx.cycle.showTab(kTabConfiguracion);
+        releaseSendFolder(ctx);
         return;
     }
     ctx.captions.set(Caption::StartButton, kCaptionDetener);
@@ -47,6 +52,7 @@ void detiene(CycleContext& ctx) {
                      "Hubo un error al intentar desconectarse del Host. Cerrar el programa e "
                      "iniciar nuevamente.");
     }
+    releaseSendFolder(ctx);
     ctx.cycle.elapsedSeconds = 0;
     ctx.cycle.setTestsEnabled(true);
     ctx.captions.set(Caption::LblComentario, "Listo para iniciar pruebas");

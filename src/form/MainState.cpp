@@ -12,11 +12,25 @@ void MainState::setObserver(MainObserver* observer) {
 }
 
 CycleContext cycleContext(MainState& state, MainPorts& ports) {
-    return {
-        state.config,  state.captions,  state.lists,        state.edit,         state.gauges,
-        state.cycle,   state.julianDay, state.letterOffset, state.profileIndex, state.configPath(),
-        ports.dialogs, ports.clock,     ports.ftpClient(),  ports.signer,       {},
-        ports.amPm,    ports.worker};
+    return {state.config,
+            state.captions,
+            state.lists,
+            state.edit,
+            state.gauges,
+            state.cycle,
+            state.julianDay,
+            state.letterOffset,
+            state.profileIndex,
+            state.configPath(),
+            ports.dialogs,
+            ports.clock,
+            ports.ftpClient(),
+            ports.signer,
+            {},
+            ports.amPm,
+            ports.worker,
+            &state.sendLock,
+            ports.host.name + "\n" + currentUserName() + "\n"};
 }
 
 PruebasContext pruebasContext(MainState& state, MainPorts& ports) {

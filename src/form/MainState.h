@@ -10,6 +10,7 @@
 #include "nettest/PruebasState.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/FolderLock.h"
 #include "platform/OperatorDialogs.h"
 #include "platform/Worker.h"
 #include "profiles/ConfigChecks.h"
@@ -43,6 +44,8 @@ struct MainState {
     int julianDay = 0;
     // The letter offset A that `numLetras` leaves.
     std::int16_t letterOffset = 0;
+    // Held while the cycle runs: one program's cycle per send folder.
+    FolderLock sendLock;
 
     void setObserver(MainObserver* observer);
     std::string configPath() const { return configFilePath(configDirectory, profileIndex); }

@@ -84,6 +84,41 @@ TEST(CycleStart, StartFetchesNoticesUploadsTheConfigurationPassesAndStopDisconne
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
+// Two programs on one send folder: while one runs the cycle, the other's
+// Iniciar says who holds the folder and sends nothing; once the first has
+// stopped, the second starts.
+TEST(CycleStart, ASecondProgramOnTheSameSendFolderIsToldAndSendsNothing) {
+    Service service;
+    CycleFixture first;
+    CycleFixture second;
+    CurlFtpClient client1;
+    CurlFtpClient client2;
+    useServer(first, client1, service.server->portText());
+    useServer(second, client2, service.server->portText());
+    second.state.config.set(slot::kSendDir, first.state.config.get(slot::kSendDir));
+    second.ports.host.name = "otra-pc";
+
+    onStartButton(first.state, first.ports);
+    ASSERT_EQ(first.caption(Caption::StartButton), "&Detener");
+    writeBytes(joinPath(first.send, "m1234001.123"), "500|\r\n");
+
+    onStartButton(second.state, second.ports);
+    ASSERT_EQ(second.dialogs.shown.size(), 1u);
+    const std::string& told = second.dialogs.shown[0].text;
+    EXPECT_NE(
+        told.find("ya se está ejecutando en el equipo pc con el usuario " + currentUserName()),
+        std::string::npos)
+        << told;
+    EXPECT_EQ(second.caption(Caption::StartButton), "&Iniciar");
+    EXPECT_FALSE(isRegularFile(service.root.path() + "/REC/m1234001.123"));
+
+    onStartButton(first.state, first.ports);  // Detener
+    second.dialogs.shown.clear();
+    onStartButton(second.state, second.ports);
+    EXPECT_TRUE(second.dialogs.shown.empty());
+    EXPECT_EQ(second.caption(Caption::StartButton), "&Detener");
+}
+
 TEST(CycleStart, UnreachableServerLeavesTheCycleStoppedOnTheConfigurationTab) {
     std::string closedPort;
     {

@@ -160,6 +160,7 @@ TEST(WorkingDay, FilesGoOutAnswersComeBackAndARestartRebuildsTheLists) {
     Names stillThere = sent;
     stillThere.insert(stillThere.end(), leftAlone.begin(), leftAlone.end());
     stillThere.push_back("bitacora");
+    stillThere.push_back(".torvaval.lock");  // the running cycle's, kept for the next start
     EXPECT_EQ(fileNames(env), sorted(stillThere));
     Names uploaded = sent;
     uploaded.push_back("demo1234odbc0.reg");
