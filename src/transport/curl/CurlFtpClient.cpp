@@ -92,9 +92,6 @@ CurlFtpClient::~CurlFtpClient() {
     for (const Staged& s : staged_) {
         (void)removeFile(s.temporary);  // never committed: the targets stay as they were
     }
-    if (sweeper_.joinable()) {
-        sweeper_.join();
-    }
 }
 
 void CurlFtpClient::beginCall() {
@@ -120,6 +117,7 @@ void CurlFtpClient::dropSession() {
     }
     connected_ = false;
     listed_.clear();
+    swept_.clear();
 }
 
 FtpCode CurlFtpClient::quit() {

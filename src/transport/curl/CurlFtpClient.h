@@ -5,11 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "transport/curl/CurlErrorMap.h"
@@ -74,7 +72,8 @@ class CurlFtpClient final : public FtpClient {
     FtpCode list(const std::string& remoteDirectory, std::string& listing);
     FtpCode listNames(const std::string& remoteDirectory, std::vector<std::string>& names,
                       std::vector<std::string>* caseDuplicates = nullptr);
-    // Removes the temporary files a killed process left in the folder.
+    // Removes the temporary files a killed process left in the folder, the
+    // first time the session downloads into it.
     void sweepLeftovers(const std::string& directory);
 
     // QUIT, awaited for a bounded time, when the server still holds the
@@ -92,10 +91,8 @@ class CurlFtpClient final : public FtpClient {
     bool connected_ = false;
     bool freshConnection_ = false;
     Clock::time_point deadline_;
-    std::map<std::string, Clock::time_point> swept_;
+    std::set<std::string> swept_;            // folders the session has swept
     std::set<std::string> sweepAfterBatch_;  // folders a batch's downloads went to
-    std::thread sweeper_;
-    std::atomic<bool> sweeping_{false};
     // Remote paths the session's listings showed: a download of one needs
     // no probe for its presence first.
     std::set<std::string> listed_;
