@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -36,6 +37,8 @@ class CurlFtpClient final : public FtpClient {
     FtpCode ListNames(const std::string& remoteDirectory, std::vector<std::string>& names) override;
     void BeginDownloadBatch() override;
     FtpCode CommitDownloadBatch() override;
+    void Abort() override;
+    void ClearAbort() override;
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -49,6 +52,10 @@ class CurlFtpClient final : public FtpClient {
 
     // Starts a call: clears the report and sets the call's deadline.
     void beginCall();
+    // Runs one public call that may reach the network: kCancelled, with the
+    // session dropped, once Abort has been asked for.
+    template <typename Body>
+    FtpCode networkCall(Body&& body);
     // One libcurl transfer on the session's handle, within the deadline.
     Attempt perform(const std::string& url, const Configure& configure);
     int run();
@@ -56,6 +63,10 @@ class CurlFtpClient final : public FtpClient {
     // connection and whether the server had left it when libcurl closed it.
     static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
     static int onSocketClosing(void* self, curl_socket_t socket);
+    // libcurl's progress callback: ends the transfer once Abort is asked for.
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    // The control connection, as Abort finds it from another thread.
+    void setControl(curl_socket_t socket);
     // Whether a failed attempt is worth one more try on a fresh connection.
     bool retryable(const Attempt& a, int tries) const;
     // The code of a failed attempt; ends the session when it is lost.
@@ -84,8 +95,14 @@ class CurlFtpClient final : public FtpClient {
 
     CURLM* multi_ = nullptr;
     CURL* handle_ = nullptr;
+    // Written on the calling thread under controlMutex_; Abort shuts it
+    // down from any thread under the same lock, and a socket is closed only
+    // once it is no longer here.
     curl_socket_t control_ = CURL_SOCKET_BAD;
-    bool running_ = false;  // inside run()
+    std::mutex controlMutex_;
+    std::atomic<bool> aborted_{false};
+    bool cancelled_ = false;  // Abort ended the call in flight
+    bool running_ = false;    // inside run()
     bool serverClosed_ = false;
     FtpSettings session_;  // the settings the open session logged in with
     bool connected_ = false;
