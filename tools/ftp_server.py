@@ -22,6 +22,12 @@ Modes for failure tests:
            (either way) have passed
   close421 logs in, answers the first PWD, then answers any command with
            421 and closes the connection
+  hang-stor takes the data of each upload and never sends its final reply,
+           as a service that stops answering in the middle of an upload
+
+--event-log FILE gets a line when the server starts to hold a client
+waiting, for a test that acts then: "accepted" (silent), "ignored CMD"
+(mute), "stalled" (stall), "withheld STOR" (hang-stor).
 
 In every mode, --refuse NAME answers RETR of that file name with 550,
 --refuse-store NAME answers STOR of that name likewise, --refuse-code CODE
@@ -47,6 +53,12 @@ def wait_for_stop(args, stop_event):
             break
         time.sleep(0.05)
     stop_event.set()
+
+
+def log_event(args, text):
+    if args.event_log:
+        with open(args.event_log, "a") as log:
+            log.write(text + "\n")
 
 
 def ended(args):
@@ -88,6 +100,7 @@ def run_silent(args):
         try:
             conn, _ = listener.accept()
             held.append(conn)
+            log_event(args, "accepted")
         except socket.timeout:
             pass
     for conn in held:
@@ -140,6 +153,7 @@ def run_ftp(args):
 
         def answer_command(self, line, cmd, arg):
             if self.answered_pwd and args.mode == "mute":
+                log_event(args, "ignored " + cmd)
                 return
             if self.answered_pwd and args.mode == "close421":
                 self.respond("421 Service not available, closing control connection.")
@@ -191,6 +205,7 @@ def run_ftp(args):
                     if stall:
                         # Out of the loop: the socket stays open and silent.
                         self.del_channel()
+                        log_event(args, "stalled")
                     else:
                         # Data still waits in the producer: the server answers 426.
                         self.handle_close()
@@ -235,6 +250,19 @@ def run_ftp(args):
 
         Handler.dtp_handler = DyingDTP
         Handler.use_sendfile = False
+    elif args.mode == "hang-stor":
+        class HangingDTP(DTPHandler):
+            def handle_close(self):
+                if self.receive and not self._closed:
+                    # The whole file is in; its 226 never goes out.
+                    self.transfer_finished = True
+                    self._resp = None
+                    self.close()
+                    log_event(args, "withheld STOR")
+                    return
+                DTPHandler.handle_close(self)
+
+        Handler.dtp_handler = HangingDTP
 
     server = FTPServer((HOST, args.port), Handler)
     announce(server.socket.getsockname()[1], args.port_file)
@@ -264,7 +292,7 @@ def main():
     parser.add_argument("--user", default="user")
     parser.add_argument("--password", default="password")
     parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--mode", choices=["normal", "silent", "cut", "stall", "mute", "trickle", "die", "close421"], default="normal")
+    parser.add_argument("--mode", choices=["normal", "silent", "cut", "stall", "mute", "trickle", "die", "close421", "hang-stor"], default="normal")
     parser.add_argument("--cut-bytes", type=int, default=4096)
     parser.add_argument("--rate", type=float, default=10.0)
     parser.add_argument("--refuse", action="append", default=[])
@@ -280,6 +308,8 @@ def main():
     parser.add_argument("--refuse-listings", action="store_true",
                         help="answer NLST, LIST and MLSD with 502, as some servers do")
     parser.add_argument("--login-log", default="", help="file that gets a line per login")
+    parser.add_argument("--event-log", default="",
+                        help="file that gets a line when a client is left waiting")
     parser.add_argument("--stop-file", default="")
     parser.add_argument("--port-file", default="", help="file that gets the PORT line too")
     parser.add_argument("--lifetime", type=float, default=900.0)

@@ -138,7 +138,7 @@ std::string DescripcionError(std::int32_t code) {
     const auto it = std::find_if(std::begin(kRows), std::end(kRows),
                                  [code](const Row& row) { return row.code == code; });
     if (it == std::end(kRows)) {
-        return kSinDescripcion;
+        return kNoDescription;
     }
     return it->text;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/Utf8.h"
 
@@ -128,7 +129,7 @@ std::vector<std::string> parseNameList(std::string_view listing, std::string_vie
             end = listing.size();
         }
         if (auto name = plainListingName(listing.substr(start, end - start), remoteDirectory)) {
-            std::string key = foldNameCase(*name);
+            std::string key = foldName(*name);
             const auto earlier = std::find(folded.begin(), folded.end(), key);
             if (earlier == folded.end()) {
                 folded.push_back(std::move(key));
@@ -143,19 +144,6 @@ std::vector<std::string> parseNameList(std::string_view listing, std::string_vie
         start = end + 1;
     }
     return names;
-}
-
-std::string foldNameCase(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        char32_t cp = nextCodePoint(name, i);
-        if ((cp >= U'A' && cp <= U'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)) {
-            cp += 0x20;
-        }
-        appendUtf8(out, cp);
-    }
-    return out;
 }
 
 std::string temporaryDownloadName(std::uint32_t tag) {

@@ -26,10 +26,6 @@ std::optional<std::string> plainListingName(std::string_view line,
 std::vector<std::string> parseNameList(std::string_view listing, std::string_view remoteDirectory,
                                        std::vector<std::string>* caseDuplicates = nullptr);
 
-// The name in the case Windows ignores when it compares file names (ASCII
-// and Latin-1 letters lowered).
-std::string foldNameCase(std::string_view name);
-
 // Temporary names of downloads: "~tv" and 8 hex digits and ".part", short
 // enough for any name limit. plainListingName never gives one, so a listed
 // name cannot collide with a download's temporary file.

@@ -107,6 +107,7 @@ TEST(CurlErrorMap, AFileErrorKeepsTheSessionAConnectionErrorEndsIt) {
     EXPECT_FALSE(keepsSession(CURLE_UPLOAD_FAILED, 421));
     EXPECT_FALSE(keepsSession(CURLE_OPERATION_TIMEDOUT, 0));
     EXPECT_FALSE(keepsSession(CURLE_COULDNT_CONNECT, 0));
+    EXPECT_FALSE(keepsSession(CURLE_ABORTED_BY_CALLBACK, 226));
     EXPECT_TRUE(keepsSession(CURLE_PARTIAL_FILE, 426));
     EXPECT_TRUE(keepsSession(CURLE_SEND_ERROR, 125));
     EXPECT_FALSE(keepsSession(CURLE_SEND_ERROR, 125, true));

@@ -300,15 +300,10 @@ TEST(CurlFtpClient, ADownloadListsNoFolderAndReplacesTheFileTheCallerNames) {
     writeBytes(f.localFile("M1234002.ERR"), "anterior");
     ASSERT_EQ(f.client.Connect(), ftp::kOk);
     FolderListings listings(f.local.path());
-    // The first download into a folder has it looked at once, beside the
-    // transfers, for a killed download's leftovers.
+    // The session's first download into a folder has it looked at once for a
+    // killed download's leftovers.
     ASSERT_EQ(f.client.DownloadFile(f.localFile("m1234001.err"), "ENV/m1234001.err"), ftp::kOk);
-    int sweeps = 0;
-    for (int i = 0; i < 500 && sweeps == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        sweeps = listings.take();
-    }
-    ASSERT_EQ(sweeps, 1);
+    ASSERT_EQ(listings.take(), 1);
 
     const FolderIndex receive(f.local.path());
     ASSERT_EQ(listings.take(), 1);
@@ -319,6 +314,14 @@ TEST(CurlFtpClient, ADownloadListsNoFolderAndReplacesTheFileTheCallerNames) {
 
     EXPECT_EQ(readBytes(f.localFile("M1234002.ERR")), "m1234002.err");
     EXPECT_EQ(f.localNames(), (Names{"M1234002.ERR", "m1234001.err", "m1234003.err"}));
+
+    // A new session looks again, once.
+    ASSERT_EQ(f.client.Disconnect(), ftp::kOk);
+    ASSERT_EQ(f.client.Connect(), ftp::kOk);
+    (void)listings.take();
+    EXPECT_EQ(f.client.DownloadFile(receive.pathOf("m1234001.err"), "ENV/m1234001.err"), ftp::kOk);
+    EXPECT_EQ(f.client.DownloadFile(receive.pathOf("m1234003.err"), "ENV/m1234003.err"), ftp::kOk);
+    EXPECT_EQ(listings.take(), 1);
 }
 #endif
 

@@ -221,7 +221,6 @@ bool keepsSession(int curlCode, long ftpReply, bool serverClosed) {
         case CURLE_WRITE_ERROR:
         case CURLE_READ_ERROR:
         case CURLE_FILE_COULDNT_READ_FILE:
-        case CURLE_ABORTED_BY_CALLBACK:
             return true;
         default:
             return false;

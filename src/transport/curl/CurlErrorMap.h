@@ -15,7 +15,8 @@ FtpCode mapCurlResult(int curlCode, long ftpReply, FtpStep step, bool serverClos
 
 // True when the failure concerns one file only and the server still holds
 // the session; false when the session has to be opened again. A connection
-// broken off while the server stayed (a transfer it aborted) keeps it.
+// broken off while the server stayed (a transfer it aborted) keeps it; one
+// the client aborted does not.
 bool keepsSession(int curlCode, long ftpReply, bool serverClosed = false);
 
 // True when the failure may come from a control connection that the server

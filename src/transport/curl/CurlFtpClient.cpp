@@ -92,14 +92,46 @@ CurlFtpClient::~CurlFtpClient() {
     for (const Staged& s : staged_) {
         (void)removeFile(s.temporary);  // never committed: the targets stay as they were
     }
-    if (sweeper_.joinable()) {
-        sweeper_.join();
-    }
 }
 
 void CurlFtpClient::beginCall() {
     report_ = {};
+    cancelled_ = false;
     deadline_ = Clock::now() + std::chrono::seconds(session_.timeouts.call);
+}
+
+template <typename Body>
+FtpCode CurlFtpClient::networkCall(Body&& body) {
+    return guarded([&]() -> FtpCode {
+        beginCall();
+        if (aborted_) {
+            dropSession();  // closed without a word to the server
+            return ftp::kCancelled;
+        }
+        const FtpCode code = body();
+        if (cancelled_) {
+            dropSession();
+            return ftp::kCancelled;
+        }
+        return code;
+    });
+}
+
+void CurlFtpClient::Abort() {
+    aborted_ = true;
+    // libcurl waits for some replies inside one call, out of reach of the
+    // progress callback for up to a second: the shut connection ends them.
+    const std::lock_guard<std::mutex> lock(controlMutex_);
+    shutDownControl(control_);
+}
+
+void CurlFtpClient::ClearAbort() {
+    aborted_ = false;
+}
+
+void CurlFtpClient::setControl(curl_socket_t socket) {
+    const std::lock_guard<std::mutex> lock(controlMutex_);
+    control_ = socket;
 }
 
 bool CurlFtpClient::IsConnected() const {
@@ -109,7 +141,7 @@ bool CurlFtpClient::IsConnected() const {
 void CurlFtpClient::dropSession() {
     // What libcurl would still send or await on the connection fails at once.
     shutDownControl(control_);
-    control_ = CURL_SOCKET_BAD;
+    setControl(CURL_SOCKET_BAD);
     if (multi_) {
         curl_multi_cleanup(multi_);
         multi_ = nullptr;
@@ -120,23 +152,31 @@ void CurlFtpClient::dropSession() {
     }
     connected_ = false;
     listed_.clear();
+    swept_.clear();
 }
 
 FtpCode CurlFtpClient::quit() {
-    if (!connected_ || control_ == CURL_SOCKET_BAD || serverClosedControl(control_)) {
+    if (aborted_ || !connected_ || control_ == CURL_SOCKET_BAD || serverClosedControl(control_)) {
         return ftp::kOk;
     }
     const auto bound = std::min<Clock::duration>(
         std::chrono::seconds(session_.timeouts.quit),
         std::max<Clock::duration>(deadline_ - Clock::now(), Clock::duration{}));
-    return quitControl(control_, std::chrono::duration_cast<std::chrono::milliseconds>(bound));
+    const FtpCode code =
+        quitControl(control_, std::chrono::duration_cast<std::chrono::milliseconds>(bound));
+    // Abort shuts the connection: the wait for the reply ended with it.
+    cancelled_ = cancelled_ || aborted_;
+    return code;
 }
 
 int CurlFtpClient::onSocketOpened(void* self, curl_socket_t socket, curlsocktype) {
     auto* client = static_cast<CurlFtpClient*>(self);
+    if (client->aborted_) {
+        return CURL_SOCKOPT_ERROR;
+    }
     // The first socket of a new connection is its control connection.
     if (client->running_ && client->control_ == CURL_SOCKET_BAD) {
-        client->control_ = socket;
+        client->setControl(socket);
     }
     return CURL_SOCKOPT_OK;
 }
@@ -144,13 +184,17 @@ int CurlFtpClient::onSocketOpened(void* self, curl_socket_t socket, curlsocktype
 int CurlFtpClient::onSocketClosing(void* self, curl_socket_t socket) {
     auto* client = static_cast<CurlFtpClient*>(self);
     if (socket == client->control_) {
-        if (client->running_ && serverLeftControl(socket, kCloseWatch)) {
+        if (client->running_ && !client->aborted_ && serverLeftControl(socket, kCloseWatch)) {
             client->serverClosed_ = true;
         }
-        client->control_ = CURL_SOCKET_BAD;
+        client->setControl(CURL_SOCKET_BAD);
     }
     closeSocket(socket);
     return 0;
+}
+
+int CurlFtpClient::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlFtpClient*>(self)->aborted_ ? 1 : 0;
 }
 
 int CurlFtpClient::run() {
@@ -161,6 +205,11 @@ int CurlFtpClient::run() {
     serverClosed_ = false;
     int result = CURLE_OK;
     for (int running = 1; running > 0;) {
+        if (aborted_) {
+            // Removing the handle below ends the transfer and its connection.
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         if (curl_multi_perform(multi_, &running) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;
             break;
@@ -187,7 +236,7 @@ int CurlFtpClient::run() {
     if (curl_easy_getinfo(handle_, CURLINFO_ACTIVESOCKET, &control) != CURLE_OK) {
         control = CURL_SOCKET_BAD;
     }
-    control_ = control;
+    setControl(control);
     running_ = false;
     curl_multi_remove_handle(multi_, handle_);
     return result;
@@ -195,6 +244,11 @@ int CurlFtpClient::run() {
 
 CurlFtpClient::Attempt CurlFtpClient::perform(const std::string& url, const Configure& configure) {
     Attempt a;
+    if (aborted_) {
+        cancelled_ = true;
+        a.result = CURLE_ABORTED_BY_CALLBACK;
+        return a;
+    }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
     if (left.count() <= 0) {
@@ -206,13 +260,21 @@ CurlFtpClient::Attempt CurlFtpClient::perform(const std::string& url, const Conf
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
     configure(handle_);
     if (freshConnection_) {
-        control_ = CURL_SOCKET_BAD;
+        setControl(CURL_SOCKET_BAD);
     }
     curl_easy_setopt(handle_, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
     curl_easy_setopt(handle_, CURLOPT_SOCKOPTDATA, this);
     curl_easy_setopt(handle_, CURLOPT_CLOSESOCKETFUNCTION, onSocketClosing);
     curl_easy_setopt(handle_, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
     a.result = run();
+    if (a.result != CURLE_OK && aborted_) {
+        // However libcurl saw it end (the shut connection, the callback).
+        cancelled_ = true;
+        a.result = CURLE_ABORTED_BY_CALLBACK;
+    }
     a.serverClosed = serverClosed_;
     // A connection libcurl kept after a broken transfer may be one the server left.
     if (!a.serverClosed && brokenTransfer(a.result) && control_ != CURL_SOCKET_BAD) {
@@ -227,7 +289,7 @@ CurlFtpClient::Attempt CurlFtpClient::perform(const std::string& url, const Conf
 }
 
 bool CurlFtpClient::retryable(const Attempt& a, int tries) const {
-    return tries == 0 && a.reused && mayBeStaleConnection(a.result, a.reply) &&
+    return tries == 0 && !aborted_ && a.reused && mayBeStaleConnection(a.result, a.reply) &&
            Clock::now() < deadline_;
 }
 
@@ -240,8 +302,7 @@ FtpCode CurlFtpClient::failure(const Attempt& a, FtpStep step) {
 }
 
 FtpCode CurlFtpClient::Connect() {
-    return guarded([this]() -> FtpCode {
-        beginCall();
+    return networkCall([this]() -> FtpCode {
         // Always a new login, with the settings as they are now; the old
         // session is closed whatever its QUIT answers.
         (void)quit();
@@ -270,8 +331,7 @@ FtpCode CurlFtpClient::Connect() {
 }
 
 FtpCode CurlFtpClient::Disconnect() {
-    return guarded([this]() -> FtpCode {
-        beginCall();
+    return networkCall([this]() -> FtpCode {
         const FtpCode code = quit();
         dropSession();
         return code;
@@ -279,23 +339,18 @@ FtpCode CurlFtpClient::Disconnect() {
 }
 
 FtpCode CurlFtpClient::UploadFile(const std::string& localPath, const std::string& remotePath) {
-    return guarded([&] {
-        beginCall();
-        return connected_ ? upload(localPath, remotePath) : ftp::kNotLoggedIn;
-    });
+    return networkCall(
+        [&] { return connected_ ? upload(localPath, remotePath) : ftp::kNotLoggedIn; });
 }
 
 FtpCode CurlFtpClient::DownloadFile(const std::string& localPath, const std::string& remotePath) {
-    return guarded([&] {
-        beginCall();
-        return connected_ ? download(localPath, remotePath) : ftp::kNotLoggedIn;
-    });
+    return networkCall(
+        [&] { return connected_ ? download(localPath, remotePath) : ftp::kNotLoggedIn; });
 }
 
 FtpCode CurlFtpClient::DownloadFiles(const std::string& localDirectory,
                                      const std::string& remoteDirectory, const std::string& mask) {
-    return guarded([&] {
-        beginCall();
+    return networkCall([&] {
         return connected_ ? downloadAll(localDirectory, remoteDirectory, mask) : ftp::kNotLoggedIn;
     });
 }
@@ -303,10 +358,8 @@ FtpCode CurlFtpClient::DownloadFiles(const std::string& localDirectory,
 FtpCode CurlFtpClient::ListNames(const std::string& remoteDirectory,
                                  std::vector<std::string>& names) {
     names.clear();
-    return guarded([&] {
-        beginCall();
-        return connected_ ? listNames(remoteDirectory, names) : ftp::kNotLoggedIn;
-    });
+    return networkCall(
+        [&] { return connected_ ? listNames(remoteDirectory, names) : ftp::kNotLoggedIn; });
 }
 
 void CurlFtpClient::BeginDownloadBatch() {

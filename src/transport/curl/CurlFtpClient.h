@@ -5,11 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "transport/curl/CurlErrorMap.h"
@@ -38,6 +37,8 @@ class CurlFtpClient final : public FtpClient {
     FtpCode ListNames(const std::string& remoteDirectory, std::vector<std::string>& names) override;
     void BeginDownloadBatch() override;
     FtpCode CommitDownloadBatch() override;
+    void Abort() override;
+    void ClearAbort() override;
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +52,10 @@ class CurlFtpClient final : public FtpClient {
 
     // Starts a call: clears the report and sets the call's deadline.
     void beginCall();
+    // Runs one public call that may reach the network: kCancelled, with the
+    // session dropped, once Abort has been asked for.
+    template <typename Body>
+    FtpCode networkCall(Body&& body);
     // One libcurl transfer on the session's handle, within the deadline.
     Attempt perform(const std::string& url, const Configure& configure);
     int run();
@@ -58,6 +63,10 @@ class CurlFtpClient final : public FtpClient {
     // connection and whether the server had left it when libcurl closed it.
     static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
     static int onSocketClosing(void* self, curl_socket_t socket);
+    // libcurl's progress callback: ends the transfer once Abort is asked for.
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    // The control connection, as Abort finds it from another thread.
+    void setControl(curl_socket_t socket);
     // Whether a failed attempt is worth one more try on a fresh connection.
     bool retryable(const Attempt& a, int tries) const;
     // The code of a failed attempt; ends the session when it is lost.
@@ -74,7 +83,8 @@ class CurlFtpClient final : public FtpClient {
     FtpCode list(const std::string& remoteDirectory, std::string& listing);
     FtpCode listNames(const std::string& remoteDirectory, std::vector<std::string>& names,
                       std::vector<std::string>* caseDuplicates = nullptr);
-    // Removes the temporary files a killed process left in the folder.
+    // Removes the temporary files a killed process left in the folder, the
+    // first time the session downloads into it.
     void sweepLeftovers(const std::string& directory);
 
     // QUIT, awaited for a bounded time, when the server still holds the
@@ -85,17 +95,21 @@ class CurlFtpClient final : public FtpClient {
 
     CURLM* multi_ = nullptr;
     CURL* handle_ = nullptr;
+    // Written on the calling thread under controlMutex_; Abort shuts it
+    // down from any thread under the same lock, and a socket is closed only
+    // once it is no longer here.
     curl_socket_t control_ = CURL_SOCKET_BAD;
-    bool running_ = false;  // inside run()
+    std::mutex controlMutex_;
+    std::atomic<bool> aborted_{false};
+    bool cancelled_ = false;  // Abort ended the call in flight
+    bool running_ = false;    // inside run()
     bool serverClosed_ = false;
     FtpSettings session_;  // the settings the open session logged in with
     bool connected_ = false;
     bool freshConnection_ = false;
     Clock::time_point deadline_;
-    std::map<std::string, Clock::time_point> swept_;
+    std::set<std::string> swept_;            // folders the session has swept
     std::set<std::string> sweepAfterBatch_;  // folders a batch's downloads went to
-    std::thread sweeper_;
-    std::atomic<bool> sweeping_{false};
     // Remote paths the session's listings showed: a download of one needs
     // no probe for its presence first.
     std::set<std::string> listed_;

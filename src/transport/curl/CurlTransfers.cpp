@@ -146,51 +146,28 @@ void CurlFtpClient::sweepLeftovers(const std::string& directory) {
         sweepAfterBatch_.insert(directory);
         return;
     }
-    // A temporary file untouched for twice the call bound belongs to no
-    // running download; the folder is looked at again after that long.
-    const auto age = std::chrono::seconds(2 * std::max(session_.timeouts.call, 1L));
-    const auto now = Clock::now();
-    auto& last = swept_[directory];
-    if (last != Clock::time_point{} && now - last < age) {
+    // Once a session for each folder.
+    if (!swept_.insert(directory).second) {
         return;
     }
-    if (sweeping_) {
-        return;  // the last sweep is still at it; this folder's turn comes later
-    }
-    last = now;
-    if (sweeper_.joinable()) {
-        sweeper_.join();
-    }
-    // Files of this batch wait for their commit, however long the batch.
-    std::set<std::string> staged;
-    for (const Staged& s : staged_) {
-        staged.insert(s.temporary);
-    }
-    auto sweep = [directory, age, staged = std::move(staged), this] {
-        // Only the names are read: a folder of 50,000 responses keeps none.
-        std::vector<std::string> leftovers;
-        std::error_code ec;
-        forEachName(directory, ec, [&leftovers](std::string_view name) {
-            if (isTemporaryDownloadName(name)) {
-                leftovers.emplace_back(name);
-            }
-        });
-        const auto oldest = std::chrono::system_clock::now() - age;
-        for (const std::string& name : leftovers) {
-            const std::string path = joinPath(directory, name);
-            const auto time = modificationTime(path);
-            if (staged.count(path) == 0 && isRegularFile(path) && time && *time < oldest) {
-                (void)removeFile(path);
-            }
+    // A temporary file untouched for twice the call bound belongs to no
+    // running download. Only the names are read: a folder of 50,000
+    // responses keeps none.
+    const auto age = std::chrono::seconds(2 * std::max(session_.timeouts.call, 1L));
+    std::vector<std::string> leftovers;
+    std::error_code ec;
+    forEachName(directory, ec, [&leftovers](std::string_view name) {
+        if (isTemporaryDownloadName(name)) {
+            leftovers.emplace_back(name);
         }
-        sweeping_ = false;
-    };
-    // Beside the transfers, so that a folder of any size costs them nothing.
-    sweeping_ = true;
-    try {
-        sweeper_ = std::thread(std::move(sweep));
-    } catch (const std::system_error&) {
-        sweep();
+    });
+    const auto oldest = std::chrono::system_clock::now() - age;
+    for (const std::string& name : leftovers) {
+        const std::string path = joinPath(directory, name);
+        const auto time = modificationTime(path);
+        if (isRegularFile(path) && time && *time < oldest) {
+            (void)removeFile(path);
+        }
     }
 }
 
