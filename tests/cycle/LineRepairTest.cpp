@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cycle/LineRepair.h"
 #include "cycle/PrevalidatorKey.h"
 #include "platform/FileSystem.h"
@@ -67,6 +70,72 @@ TEST(LineRepair, ShortOr801RecordsKeepEveryCharacterBeforeTheKey) {
         EXPECT_EQ(ajustaContenido(kHeader24 + "\r\n" + record + "\r\n", 24),
                   kHeader24 + "\r\n" + repaired + "\r\n")
             << record;
+    }
+}
+
+// Cases where the line ends, the pieces of a line, the 801 record and the
+// header rule meet; the output is pinned byte for byte.
+struct PinnedCase {
+    const char* what;
+    std::string in;
+    double headerLength;
+    std::string out;
+};
+
+std::vector<PinnedCase> pinnedCases() {
+    const std::string h25 = kHeader24 + "X";
+    const std::string longField(300 * 1024, 'z');
+    std::string lfLines;
+    std::string lfRepaired;
+    std::string joined;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string record = "501|" + std::to_string(i) + "|";
+        lfLines += record + "\n";
+        lfRepaired += record + "\r\n";
+        joined += record;
+    }
+    return {
+        {"two 801 records", kHeader24 + "\r\n801|a|1|2|3|4|\r\n801|b|1|\r\n", 24,
+         kHeader24 + "\r\n801|a|1|2|" + K + "|\r\n801|b|1|" + K + "|\r\n"},
+        {"801 inside a line is plain text", kHeader24 + "\r\n501|801|a|b|c|d|\r\n", 24,
+         kHeader24 + "\r\n501|801|a|b|c|d|\r\n"},
+        {"801 after an inner LF drops the rest of its line",
+         kHeader24 + "\r\n501|a\n801|f|1|2|3|4|\n502|x|\r\n503|y|\r\n", 24,
+         kHeader24 + "\r\n501|a\r\n801|f|1|2|" + K + "|\r\n503|y|\r\n"},
+        {"801| alone", kHeader24 + "\r\n801|\r\n", 24, kHeader24 + "\r\n801|" + K + "|\r\n"},
+        {"a one-character piece ending a line is dropped", kHeader24 + "\r\n501|a\nx\r\n", 24,
+         kHeader24 + "\r\n501|a\r\n"},
+        {"a one-character piece inside a line is kept", kHeader24 + "\r\n501\nx\n502\r\n", 24,
+         kHeader24 + "\r\n501\r\nx\r\n502\r\n"},
+        {"two-character lines are kept", kHeader24 + "\r\n80\r\n", 24, kHeader24 + "\r\n80\r\n"},
+        {"CR CR: an empty line", kHeader24 + "\r\r501|a|\r", 24, kHeader24 + "\r\n501|a|\r\n"},
+        {"CR LF LF: the second LF opens the next line", kHeader24 + "\r\n\n501|a|\r\n", 24,
+         kHeader24 + "\r\n501|a|\r\n"},
+        {"last line without its end", kHeader24 + "\r\n501|a|", 24, kHeader24 + "\r\n501|a|\r\n"},
+        {"a header with an inner LF is not well-formed",
+         "500|1|1234|3420|0|1234\n6\r\n501|a|\r\n502|b|\r\n", 24,
+         "500|1|1234|3420|0|1234\r\n501|a|502|b|\r\n"},
+        {"H = 0: an empty first line is well-formed", "\r\n501|a|\r\n502|b|\r\n", 0,
+         "501|a|\r\n502|b|\r\n"},
+        {"H = 24: an empty first line is not", "\r\n501|a|\r\n502|b|\r\n", 24, "501|a|502|b|\r\n"},
+        {"H + 8 with H = 16", kHeader24 + "\r\n501|a|\r\n", 16, kHeader24 + "\r\n501|a|\r\n"},
+        {"one byte", "5", 24, ""},
+        {"line ends alone", "\r\n\n\r\r\n", 24, ""},
+        {"a line longer than a piece",
+         kHeader24 + "\r\n501|" + longField + "|\r\n801|f|1|2|3|4|\r\n", 24,
+         kHeader24 + "\r\n501|" + longField + "|\r\n801|f|1|2|" + K + "|\r\n"},
+        {"an 801 field longer than a piece", kHeader24 + "\r\n801|" + longField + "|1|2|3|4|", 24,
+         kHeader24 + "\r\n801|" + longField + "|1|2|" + K + "|\r\n"},
+        {"a large LF-only file is one line split at its LFs", kHeader24 + "\n" + lfLines, 24,
+         kHeader24 + "\r\n" + lfRepaired},
+        {"a large file under a bad header is one output line", h25 + "\r\n" + lfRepaired, 24,
+         h25 + joined + "\r\n"},
+    };
+}
+
+TEST(LineRepair, PinnedOutputs) {
+    for (const PinnedCase& c : pinnedCases()) {
+        EXPECT_TRUE(ajustaContenido(c.in, c.headerLength) == c.out) << c.what;
     }
 }
 
