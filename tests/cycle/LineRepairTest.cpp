@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 #include "cycle/LineRepair.h"
 #include "cycle/PrevalidatorKey.h"
@@ -139,6 +145,28 @@ TEST(LineRepair, PinnedOutputs) {
     }
 }
 
+// Wherever the file is cut (a CR LF, an "801|", a header split between
+// pieces), the repair is the same.
+TEST(LineRepair, TheSameInPiecesOfAnySize) {
+    for (const PinnedCase& c : pinnedCases()) {
+        for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
+            if (c.in.size() > 100000 && size < 4096) {
+                continue;
+            }
+            LineRepairer repairer(c.headerLength);
+            std::string out;
+            for (std::size_t at = 0; at < c.in.size(); at += size) {
+                repairer.repair(std::string_view(c.in).substr(at, size));
+                out += repairer.output();
+                repairer.output().clear();
+            }
+            repairer.finish();
+            out += repairer.output();
+            EXPECT_TRUE(out == c.out) << c.what << ", pieces of " << size;
+        }
+    }
+}
+
 class AjustaRegistrosTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -169,61 +197,78 @@ TEST_F(AjustaRegistrosTest, RewritesInPlaceAndLeavesNoBackup) {
     EXPECT_EQ(readBytes(path), kHeader24 + "501|a|502|b|\r\n");
 }
 
-TEST_F(AjustaRegistrosTest, AFailureKeepsTheOriginalAndTellsTheOperator) {
-    struct Case {
-        const char* what;
-        std::string blocker;  // a directory where the operation needs a file
-        AjusteCode code;
-        std::string message;
-    };
-    const std::string failed = "ERROR, no fue posible ajustar los registros del archivo '" + path +
-                               "', se conserva sin cambios.";
-    const Case cases[] = {
-        {"backup impossible", temporaryPathFor(path + "b"), ajuste::kSinRespaldo,
-         failed + "\rNo se pudo crear la copia de respaldo '" + path + "b'."},
-        {"write impossible", temporaryPathFor(path), ajuste::kSinEscritura, failed},
-    };
-    for (const auto& c : cases) {
-        ScriptedDialogs shown;
-        ASSERT_FALSE(makeDirectory(c.blocker));
-        EXPECT_EQ(AjustaRegistros(path, config, shown), c.code) << c.what;
-        EXPECT_EQ(readBytes(path), original) << c.what;
-        EXPECT_FALSE(pathExists(path + "b")) << c.what;
-        EXPECT_EQ(shown.texts(), std::vector<std::string>{c.message}) << c.what;
-        removeFile(c.blocker);
-    }
-}
-
-TEST_F(AjustaRegistrosTest, AStaleReadOnlyBackupIsReplaced) {
-    writeBytes(path + "b", "left by an earlier failure");
-    ASSERT_FALSE(setReadOnly(path + "b", true));
-    for (int pass = 0; pass < 2; ++pass) {
-        writeBytes(path, original);
-        EXPECT_EQ(AjustaRegistros(path, config, dialogs), ajuste::kOk) << pass;
-        EXPECT_EQ(readBytes(path), kHeader24 + "\r\n501|a|\r\n801|m1234001.123|1|2|" + K + "|\r\n");
-        EXPECT_FALSE(pathExists(path + "b"));
+// The file read and written in pieces gives the pinned bytes, and only the
+// file is left in its folder.
+TEST_F(AjustaRegistrosTest, RepairsFilesLargerThanAPiece) {
+    for (const PinnedCase& c : pinnedCases()) {
+        writeBytes(path, c.in);
+        config.set(slot::kRecord500Length, std::to_string(static_cast<int>(c.headerLength)));
+        EXPECT_EQ(AjustaRegistros(path, config, dialogs), ajuste::kOk) << c.what;
+        EXPECT_TRUE(readBytes(path) == c.out) << c.what;
+        std::error_code ec;
+        EXPECT_EQ(listDirectory(dir.path(), ec).size(), 1u) << c.what;
     }
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(AjustaRegistrosTest, ABackupThatCannotBeRemovedIsReported) {
-    const auto refuse = [](const std::string&) {
-        return std::make_error_code(std::errc::permission_denied);
+TEST_F(AjustaRegistrosTest, AFailureKeepsTheOriginalAndTellsTheOperator) {
+    const std::string failed = "ERROR, no fue posible ajustar los registros del archivo '" + path +
+                               "', se conserva sin cambios.";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        AjusteCode code;
     };
-    const std::string notRemoved =
-        "ERROR, no fue posible borrar la copia de respaldo '" + path + "b'.";
-    EXPECT_EQ(AjustaRegistros(path, config, dialogs, refuse), ajuste::kRespaldoSinBorrar);
-    EXPECT_EQ(readBytes(path), kHeader24 + "\r\n501|a|\r\n801|m1234001.123|1|2|" + K + "|\r\n");
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{notRemoved});
-
-    // After a failed repair the box says both.
+    const std::string blocker = temporaryPathFor(path);
+    const Case cases[] = {
+        {"temporary file impossible", [&] { ASSERT_FALSE(makeDirectory(blocker)); },
+         [&] { removeFile(blocker); }, ajuste::kSinEscritura},
+        {"rename refused (read-only file)", [&] { ASSERT_FALSE(setReadOnly(path, true)); },
+         [&] { ASSERT_FALSE(setReadOnly(path, false)); }, ajuste::kSinEscritura},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs shown;
+        c.arrange();
+        EXPECT_EQ(AjustaRegistros(path, config, shown), c.code) << c.what;
+        c.undo();
+        EXPECT_EQ(readBytes(path), original) << c.what;
+        std::error_code ec;
+        EXPECT_EQ(listDirectory(dir.path(), ec).size(), 1u) << c.what;
+        EXPECT_EQ(shown.texts(), std::vector<std::string>{failed}) << c.what;
+    }
     ScriptedDialogs shown;
-    ASSERT_FALSE(makeDirectory(temporaryPathFor(path)));
-    EXPECT_EQ(AjustaRegistros(path, config, shown, refuse), ajuste::kSinEscritura);
-    EXPECT_EQ(shown.texts(),
-              std::vector<std::string>{"ERROR, no fue posible ajustar los registros del archivo '" +
-                                       path + "', se conserva sin cambios.\r" + notRemoved});
+    EXPECT_EQ(AjustaRegistros(dir.file("m1234002.123"), config, shown), ajuste::kSinLectura);
+    std::error_code ec;
+    EXPECT_EQ(listDirectory(dir.path(), ec).size(), 1u);
 }
+
+#ifdef __linux__
+// The disk fills part way through the repair (the file size limit stands
+// for it): the file is left as it was and no temporary file stays.
+TEST_F(AjustaRegistrosTest, ADiskThatFillsPartWayLeavesTheFileAsItWas) {
+    std::string big = kHeader24 + "\r\n";
+    while (big.size() < 4 * 1024 * 1024) {
+        big += "501|" + std::string(100, 'a') + "|\r\n";
+    }
+    writeBytes(path, big);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = limit;
+    lowered.rlim_cur = 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    const AjusteCode code = AjustaRegistros(path, config, dialogs);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(code, ajuste::kSinEscritura);
+    EXPECT_TRUE(readBytes(path) == big);
+    std::error_code ec;
+    EXPECT_EQ(listDirectory(dir.path(), ec).size(), 1u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+#endif
 
 }  // namespace
 }  // namespace torva
