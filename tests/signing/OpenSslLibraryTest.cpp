@@ -206,8 +206,8 @@ TEST_F(OpenSslLibrary, AFileChangedBetweenSearchAndSignatureIsReadAgain) {
     EXPECT_EQ(verifyTool(file, cerPath), 0);
 }
 
-// The search begins the signed copy; a search that no signature follows, or
-// one refused, leaves no temporary file and the file as it was.
+// The search only reads; a search that no signature follows, or one refused,
+// leaves no temporary file and the file as it was.
 TEST_F(OpenSslLibrary, ASearchWithoutItsSignatureLeavesNoTemporaryFile) {
     RegistrosFirma records{};
     std::string path = file;
