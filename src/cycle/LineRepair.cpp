@@ -104,7 +104,14 @@ void LineRepairer::process(std::string_view bytes) {
     while (i < bytes.size()) {
         switch (mode_) {
             case Mode::PieceStart:
-                // A piece is looked at once it has 4 bytes ("801|") or its line ends.
+                // A piece is looked at once it has 4 bytes ("801|") or its line
+                // ends; when the 4 are at hand they are not set aside.
+                if (headSize_ == 0 && bytes.size() - i >= sizeof head_) {
+                    pipes_ = 0;
+                    mode_ =
+                        bytes.substr(i, sizeof head_) == kRecord801 ? Mode::Record801 : Mode::Piece;
+                    break;
+                }
                 head_[headSize_++] = bytes[i++];
                 if (headSize_ == sizeof head_) {
                     startPiece();
