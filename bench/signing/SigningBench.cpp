@@ -1,40 +1,122 @@
-// Signs a 5 MB and a 50 MB validation file in place with the OpenSSL signing
-// library, as `FirmaArchivo` drives it (search, then signature), and reports
-// the median time next to `openssl dgst -sha256 -sign` on the same file and
-// key, with the peak memory the signature adds to the process (Linux). Each
-// signature runs in a child process of its own, which starts its peak
-// (VmHWM) again from its resident size before it signs, so no earlier round
-// hides or adds memory. Prints each target with MET or MISSED and exits 1
-// when one is missed. Needs the openssl command; the key and certificate are
-// made with it.
+// Signs a large pedimento ("m") file with its line repair, and a large "c"
+// file, in place, as the outgoing pass does (`AjustaRegistros`, then
+// `FirmaArchivo` over the OpenSSL signing library), next to
+// `openssl dgst -sha256 -sign` on the same file and key.
+//
+// Every job is a process of its own (this program started again with --job,
+// or the openssl command), timed from its start to its end and measured by
+// its peak resident memory (ru_maxrss from wait4). The files start at 50 MB
+// and grow until openssl's job takes about a second. Five rounds, ours and
+// the peer's in turn, each on a fresh copy already on disk. Targets: the
+// median time at most 1.5 x openssl's, and a peak at most 16 MB above
+// openssl's. A time target whose rounds spread wider than its margin says
+// NOISY. Exits 1 when a target is missed or a signature does not verify.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "cycle/LineRepair.h"
+#include "signing/FirmaArchivo.h"
 #include "signing/openssl/OpenSslSigningLibrary.h"
 #include "signing/openssl/SignedFileCheck.h"
 #include "signing/SigningCodes.h"
 
 namespace {
 
-const std::string kPass = "Bench#2024";
+namespace fs = std::filesystem;
 
-int run(const std::string& command) {
+const std::string kPass = "Bench#2024";
+constexpr int kRounds = 5;
+constexpr double kTimeLimit = 1.5;
+constexpr double kMemoryLimitMb = 16;
+constexpr double kJobSeconds = 1.0;
+constexpr std::uintmax_t kStartSize = 50u << 20;
+constexpr std::uintmax_t kMaxSize = 4ull << 30;
+
+// Message boxes of a job go to stderr: a job that shows one has failed.
+class PrintedDialogs final : public torva::OperatorDialogs {
+  public:
+    torva::DialogAnswer message(const std::string&, const std::string& text, torva::DialogIcon,
+                                torva::DialogButtons) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        shown = true;
+        return torva::DialogAnswer::Ok;
+    }
+    void beep() override {}
+    void setBusy(bool) override {}
+    void showComponentError(int) override {}
+    bool shown = false;
+};
+
+// The job: bench_signing --job <m|c> file key cer. Exit 0 when signed.
+int job(char** argv) {
+    const bool pedimento = std::strcmp(argv[2], "m") == 0;
+    std::string path = argv[3];
+    torva::ConfigRecord config;
+    config.set(torva::slot::kKeyFile, argv[4]);
+    config.set(torva::slot::kCertFile, argv[5]);
+    config.set(torva::slot::kKeyPassword, kPass);
+    config.set(torva::slot::kRecord500Length, "24");
+    PrintedDialogs dialogs;
+    if (pedimento && !torva::ok(torva::AjustaRegistros(path, config, dialogs))) {
+        return 1;
+    }
+    torva::OpenSslSigningLibrary library;
+    std::uint8_t tipo = pedimento ? torva::firma::kTipoPedimento : torva::firma::kTipoC;
+    const auto result = torva::FirmaArchivo(path, tipo, config, library, dialogs);
+    return result == torva::firma::kFirmado && !dialogs.shown ? 0 : 1;
+}
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+// Starts the program with its arguments and waits for it.
+Run runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Run run;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) {
+        return run;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;  // kB on Linux
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+int quiet(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
-// Written line by line, so that making the file costs the process no memory.
-void makeFile(const std::string& path, std::size_t size) {
+// A validation file of about size bytes, written line by line.
+void makeFile(const std::string& path, std::uintmax_t size, char letter) {
     std::ofstream out(path, std::ios::binary);
-    std::size_t written = 0;
+    std::uintmax_t written = 0;
     const auto put = [&](const std::string& line) {
         out << line;
         written += line.size();
@@ -43,186 +125,134 @@ void makeFile(const std::string& path, std::size_t size) {
     for (int i = 0; written < size; ++i) {
         put("551|4001234|" + std::to_string(i) + "|8471300100|PIEZA|1000.00|USD|\r\n");
     }
-    put("801|m1234001.123|1|99999|010|\r\n");
+    put(std::string("801|") + letter + "1234001.123|1|99999|999|\r\n");
 }
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), 0 when unknown.
-long statusKb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::atol(line.c_str() + field.size() + 1);
-        }
-    }
-    return 0;
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// Starts the peak (VmHWM) again from the current resident size.
-bool resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return clear.good();
+bool allMet = true;
+
+// MET or MISSED on the median; NOISY when the rounds' ratios spread wider
+// than the distance from the median to the limit.
+void timeVerdict(const char* what, const std::vector<double>& ratios) {
+    const double m = median(ratios);
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    const double spread = (*hi - *lo) / 2;
+    const bool met = m <= kTimeLimit;
+    const bool noisy = spread > std::abs(kTimeLimit - m);
+    allMet = allMet && met;
+    std::printf("TARGET %-44s %6.2f x (spread +-%.2f, limit %.2f x)  %s%s\n", what, m, spread,
+                kTimeLimit, met ? "MET" : "MISSED", noisy ? " NOISY" : "");
 }
 
-struct Round {
-    double ms = -1;
-    double peakMb = -1;  // resident memory added at the peak, -1 when unknown
+void memoryVerdict(const char* what, double oursMb, double peerMb) {
+    const double over = oursMb - peerMb;
+    const bool met = over <= kMemoryLimitMb;
+    allMet = allMet && met;
+    std::printf("TARGET %-44s %+6.1f MB (%.1f vs %.1f MB, limit +%.0f MB)  %s\n", what, over,
+                oursMb, peerMb, kMemoryLimitMb, met ? "MET" : "MISSED");
+}
+
+struct Setup {
+    std::string self, dir, pem, key, cer, file;
 };
 
-// Runs f in a child process: its time and the peak memory it added.
-template <typename F>
-Round inChild(F&& f) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Round r;
-        const bool reset = resetPeak();
-        const long before = statusKb("VmRSS");
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = f();
-        const auto end = std::chrono::steady_clock::now();
-        if (ok) {
-            r.ms = std::chrono::duration<double, std::milli>(end - start).count();
-            if (reset && before > 0) {
-                r.peakMb = static_cast<double>(statusKb("VmHWM") - before) / 1024;
-            }
+std::vector<std::string> peerArgs(const Setup& s) {
+    return {"openssl",       "dgst", "-sha256",          "-sign", s.pem, "-passin",
+            "pass:" + kPass, "-out", s.dir + "/sig.bin", s.file};
+}
+
+// Copies the unsigned file in place and puts it on disk before the clock starts.
+void fresh(const std::string& from, const std::string& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    ::sync();
+}
+
+void compare(const Setup& s, const char* letter, const char* label) {
+    const std::string original = s.dir + "/unsigned-" + letter;
+    std::uintmax_t size = kStartSize;
+    makeFile(original, size, letter[0]);
+    // Grows the file until openssl's job takes about a second.
+    for (;;) {
+        fresh(original, s.file);
+        const Run probe = runProcess(peerArgs(s));
+        if (!probe.ok || probe.seconds >= kJobSeconds * 0.9 || size >= kMaxSize) {
+            break;
         }
-        const bool written = write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-        _exit(written ? 0 : 1);
+        size = std::min(kMaxSize, static_cast<std::uintmax_t>(static_cast<double>(size) *
+                                                              kJobSeconds / probe.seconds));
+        makeFile(original, size, letter[0]);
     }
-    close(fds[1]);
-    Round r;
-    if (pid < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) {
-        r = {};
+    std::vector<double> ours, peer, ratios;
+    double oursPeak = 0;
+    double peerPeak = 0;
+    bool ok = true;
+    for (int round = 0; round < kRounds && ok; ++round) {
+        fresh(original, s.file);
+        const Run a = runProcess({s.self, "--job", letter, s.file, s.key, s.cer});
+        fresh(original, s.file);
+        const Run b = runProcess(peerArgs(s));
+        ok = a.ok && b.ok;
+        ours.push_back(a.seconds);
+        peer.push_back(b.seconds);
+        ratios.push_back(a.seconds / b.seconds);
+        oursPeak = std::max(oursPeak, a.peakMb);
+        peerPeak = std::max(peerPeak, b.peakMb);
     }
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) {
-        waitpid(pid, &status, 0);
+    fresh(original, s.file);
+    const bool verifies = ok && runProcess({s.self, "--job", letter, s.file, s.key, s.cer}).ok &&
+                          torva::verificaArchivoFirmado(s.file, s.cer).code == 0;
+    std::printf("%s: %.0f MB, %d rounds in turn\n", label,
+                static_cast<double>(fs::file_size(original)) / (1 << 20), kRounds);
+    if (!ok || !verifies) {
+        std::printf("  a job failed or the signature does not verify\n");
+        allMet = false;
+        return;
     }
-    return r;
-}
-
-struct Measure {
-    double medianMs = -1;
-    double peakMb = -1;  // the largest of the rounds
-};
-
-// prepare runs before each round, outside the time and the peak.
-template <typename P, typename F>
-Measure measure(int rounds, P&& prepare, F&& f) {
-    Measure m;
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        const Round r = inChild(f);
-        if (r.ms < 0) {
-            return {};
-        }
-        times.push_back(r.ms);
-        m.peakMb = std::max(m.peakMb, r.peakMb);
-    }
-    std::sort(times.begin(), times.end());
-    m.medianMs = times[times.size() / 2];
-    return m;
-}
-
-bool target(const char* what, bool met, const std::string& figure) {
-    std::printf("  target: %s: %s: %s\n", what, figure.c_str(), met ? "MET" : "MISSED");
-    return met;
-}
-
-std::string figure(double value, const char* unit) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text + std::string(unit);
+    std::printf("  ours (process start included):   median %7.3f s  [%.3f .. %.3f]\n", median(ours),
+                *std::min_element(ours.begin(), ours.end()),
+                *std::max_element(ours.begin(), ours.end()));
+    std::printf("  openssl dgst -sha256 -sign:      median %7.3f s  [%.3f .. %.3f]\n", median(peer),
+                *std::min_element(peer.begin(), peer.end()),
+                *std::max_element(peer.begin(), peer.end()));
+    std::printf("  signature verifies: yes\n");
+    timeVerdict((std::string(label) + ": time over openssl's").c_str(), ratios);
+    memoryVerdict((std::string(label) + ": peak memory over openssl's").c_str(), oursPeak,
+                  peerPeak);
+    fs::remove(original);
 }
 
 }  // namespace
 
-int main() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "torva-bench-signing";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string key = (dir / "agente.key").string();
-    const std::string pem = (dir / "agente.pem").string();
-    const std::string cer = (dir / "agente.cer").string();
-    const std::string file = (dir / "m1234001.123").string();
-    const std::string unsignedCopy = (dir / "unsigned").string();
-    if (run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -aes-256-cbc -pass "
-            "pass:" +
-            kPass + " -out " + pem) ||
-        run("openssl pkcs8 -topk8 -in " + pem + " -passin pass:" + kPass +
-            " -outform DER -v2 aes-256-cbc -passout pass:" + kPass + " -out " + key) ||
-        run("openssl req -x509 -new -key " + pem + " -passin pass:" + kPass +
-            " -days 30 -subj /CN=bench -outform DER -out " + cer)) {
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "--job") == 0) {
+        return job(argv);
+    }
+    Setup s;
+    s.self = fs::canonical("/proc/self/exe").string();
+    s.dir = (fs::temp_directory_path() / "torva-bench-signing").string();
+    fs::remove_all(s.dir);
+    fs::create_directories(s.dir);
+    s.pem = s.dir + "/agente.pem";
+    s.key = s.dir + "/agente.key";
+    s.cer = s.dir + "/agente.cer";
+    if (quiet("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -aes-256-cbc -pass "
+              "pass:" +
+              kPass + " -out " + s.pem) ||
+        quiet("openssl pkcs8 -topk8 -in " + s.pem + " -passin pass:" + kPass +
+              " -outform DER -v2 aes-256-cbc -passout pass:" + kPass + " -out " + s.key) ||
+        quiet("openssl req -x509 -new -key " + s.pem + " -passin pass:" + kPass +
+              " -days 30 -subj /CN=bench -outform DER -out " + s.cer)) {
         std::fprintf(stderr, "the openssl command could not make the key and certificate\n");
         return 1;
     }
-
-    torva::OpenSslSigningLibrary library;
-    const auto signOnce = [&] {
-        torva::RegistrosFirma records{};
-        std::string path = file;
-        if (!torva::ok(library.BuscaCurpsG(path, 0, records))) {
-            return false;
-        }
-        torva::escribeCampo(records[0], torva::CampoFirma::ArchivoKey, key + '\0');
-        torva::escribeCampo(records[0], torva::CampoFirma::ArchivoCer, cer + '\0');
-        torva::escribeCampo(records[0], torva::CampoFirma::Contrasena, kPass + '\0');
-        return library.GeneraFirmaDigitalG(path, 0, records) == torva::firma::kOk;
-    };
-    const auto cliOnce = [&] {
-        return run("openssl dgst -sha256 -sign " + pem + " -passin pass:" + kPass + " -out " +
-                   (dir / "sig.bin").string() + " " + file) == 0;
-    };
-
-    bool ok = true;
-    struct Size {
-        std::size_t bytes;
-        int rounds;
-        bool timeTarget;
-    };
-    for (const Size size : {Size{5u << 20, 7, false}, Size{50u << 20, 5, true}}) {
-        makeFile(unsignedCopy, size.bytes);
-        const double mb = static_cast<double>(fs::file_size(unsignedCopy)) / (1 << 20);
-        // Every round signs the unsigned file afresh, on disk before the
-        // clock starts: the copy's write-back is not the round's work.
-        const auto fresh = [&] {
-            fs::copy_file(unsignedCopy, file, fs::copy_options::overwrite_existing);
-            ::sync();
-        };
-        const Measure ours = measure(size.rounds, fresh, signOnce);
-        const Measure cli = measure(size.rounds, fresh, cliOnce);
-        fresh();
-        const bool signs = signOnce();
-        const bool verifies = signs && torva::verificaArchivoFirmado(file, cer).code == 0;
-        std::printf("file: %.1f MB, %d rounds, median\n", mb, size.rounds);
-        std::printf(
-            "  BuscaCurpsG + GeneraFirmaDigitalG (read, search, sign, write): %8.1f ms,"
-            " peak memory +%.1f MB\n",
-            ours.medianMs, ours.peakMb);
-        std::printf("  openssl dgst -sha256 -sign (process start included):          %8.1f ms\n",
-                    cli.medianMs);
-        std::printf("  signature verifies: %s\n", verifies ? "yes" : "NO");
-        ok = ok && ours.medianMs >= 0 && cli.medianMs >= 0 && verifies;
-        if (size.timeTarget && ours.medianMs >= 0 && cli.medianMs > 0) {
-            const double ratio = ours.medianMs / cli.medianMs;
-            ok =
-                target("signing time at most 1.5 x openssl's", ratio <= 1.5, figure(ratio, " x")) &&
-                ok;
-        }
-        ok = target("peak memory growth of the signature under 16 MB",
-                    ours.peakMb >= 0 && ours.peakMb < 16,
-                    ours.peakMb >= 0 ? "+" + figure(ours.peakMb, " MB") : "unknown") &&
-             ok;
-    }
-    fs::remove_all(dir);
-    return ok ? 0 : 1;
+    s.file = s.dir + "/m1234001.123";
+    compare(s, "m", "m file, line repair and signature");
+    s.file = s.dir + "/c1234001.123";
+    compare(s, "c", "c file, signature");
+    fs::remove_all(s.dir);
+    return allMet ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "signing/FirmaArchivo.h"
+#include "signing/LeftoverTemporaries.h"
 #include "signing/SigningCodes.h"
 #include "transport/FtpSession.h"
 
@@ -391,6 +392,7 @@ void EnviaArchivos(CycleContext& ctx) {
     ctx.blocking([&] {
         sendDir = resolvePath(dirs.send);
         entries = listDirectory(sendDir, ec);
+        removeLeftoverTemporaries(sendDir, entries);  // copies a crash left behind
         std::sort(entries.begin(), entries.end(),
                   [](const DirEntry& a, const DirEntry& b) { return ordenNtfs(a.name, b.name); });
     });

@@ -1,6 +1,7 @@
 #include "cycle/LineRepair.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "cycle/PrevalidatorKey.h"
@@ -10,161 +11,213 @@
 namespace torva {
 namespace {
 
-constexpr std::string_view kRegistro801 = "801|";
-constexpr int kCamposAntesDeClave = 4;  // "|" kept before the key
+constexpr std::string_view kRecord801 = "801|";
+constexpr int kPipesBeforeKey = 4;
+constexpr std::size_t kPiece = 256 * 1024;
 
-// Lines end at CR or CR LF; an LF alone stays inside its line.
-std::vector<std::string_view> lineasCr(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t cr = bytes.find('\r', start);
-        if (cr == std::string_view::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, cr - start));
-        start = cr + 1;
-        if (start < bytes.size() && bytes[start] == '\n') {
-            ++start;
-        }
-    }
-    return lines;
-}
-
-class Reparador {
-  public:
-    explicit Reparador(double headerLength) : headerLength_(headerLength) {}
-
-    void linea(std::string_view x, bool first) {
-        const std::size_t n = x.size();
-        if (first) {
-            const auto length = static_cast<double>(n);
-            wellFormed_ = x.find('\n') == std::string_view::npos &&
-                          (length == headerLength_ || length == headerLength_ + 8);
-        }
-        std::size_t p = 0;
-        // A piece never starts at the line's last character.
-        while (p + 1 < n) {
-            if (x.substr(p, kRegistro801.size()) == kRegistro801) {
-                registro801(x, p);
-                return;
-            }
-            const std::size_t brk = std::min(x.find('\n', p), n);
-            buffer_.append(x.substr(p, brk - p));
-            const bool atBreak = brk < n;
-            if ((atBreak || wellFormed_) && !buffer_.empty()) {
-                emite();
-            } else if (!atBreak) {
-                return;  // carried over to the next line
-            }
-            p = brk + 1;
-        }
-    }
-
-    std::string termina() {
-        if (!buffer_.empty()) {
-            emite();
-        }
-        return std::move(out_);
-    }
-
-  private:
-    // Keeps "801" and the next three fields, then the key as the fifth.
-    // The record ends at its fourth "|", at a break or at the end of the
-    // line; a record cut short still gets the "|" before the key.
-    void registro801(std::string_view x, std::size_t p) {
-        int pipes = 0;
-        while (p < x.size() && x[p] != '\n' && pipes < kCamposAntesDeClave) {
-            if (x[p] == '|') {
-                ++pipes;
-            }
-            buffer_ += x[p++];
-        }
-        if (buffer_.back() != '|') {
-            buffer_ += '|';
-        }
-        buffer_ += kClavePrevalidador;
-        buffer_ += '|';
-        emite();
-    }
-
-    void emite() {
-        out_ += buffer_;
-        out_ += "\r\n";
-        buffer_.clear();
-    }
-
-    double headerLength_;
-    bool wellFormed_ = false;
-    std::string buffer_;
-    std::string out_;
-};
-
-std::string mensajeFalla(const std::string& path) {
+std::string failureText(const std::string& path) {
     return "ERROR, no fue posible ajustar los registros del archivo '" + path +
            "', se conserva sin cambios.";
 }
 
-// A read-only copy left by an earlier failure would refuse the new one.
-std::error_code haceRespaldo(const std::string& path, const std::string& backup) {
-    if (isRegularFile(backup) && isReadOnly(backup)) {
-        if (auto ec = setReadOnly(backup, false)) {
-            return ec;
-        }
+// The repair goes to a temporary file beside the file, which a failure
+// removes, so the file is replaced whole or not at all.
+AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
+    TemporaryFileWriter copy(path);
+    if (copy.error()) {
+        return ajuste::kSinEscritura;
     }
-    return copyFileKeepTime(path, backup);
+    std::vector<char> buffer(kPiece);
+    bool written = true;
+    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
+        repairer.repair(piece);
+        written = !copy.write(repairer.output());
+        repairer.output().clear();
+        return written;
+    });
+    if (!written) {
+        return ajuste::kSinEscritura;
+    }
+    if (read) {
+        return ajuste::kSinLectura;
+    }
+    repairer.finish();
+    if (copy.write(repairer.output()) || copy.finish() ||
+        replaceWithTemporary(copy.temporary(), path)) {
+        return ajuste::kSinEscritura;
+    }
+    return ajuste::kOk;
 }
 
 }  // namespace
 
-std::string ajustaContenido(std::string_view bytes, double headerLength) {
-    Reparador reparador(headerLength);
-    bool first = true;
-    for (std::string_view line : lineasCr(bytes)) {
-        reparador.linea(line, first);
-        first = false;
+void LineRepairer::repair(std::string_view bytes) {
+    std::size_t i = 0;
+    if (afterCr_ && !bytes.empty()) {
+        afterCr_ = false;
+        if (bytes[0] == '\n') {
+            i = 1;
+        }
     }
-    return reparador.termina();
+    // Lines end at CR or CR LF; an LF alone stays inside its line.
+    while (i < bytes.size()) {
+        const void* cr = std::memchr(bytes.data() + i, '\r', bytes.size() - i);
+        const std::size_t end =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data())
+               : bytes.size();
+        if (end > i) {
+            lineBytes(bytes.substr(i, end - i));
+        }
+        if (!cr) {
+            break;
+        }
+        lineEnd();
+        i = end + 1;
+        if (i == bytes.size()) {
+            afterCr_ = true;
+        } else if (bytes[i] == '\n') {
+            ++i;
+        }
+    }
 }
 
-AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
-                           std::error_code (*remove)(const std::string&)) {
+void LineRepairer::finish() {
+    if (lineOpen_) {
+        lineEnd();
+    }
+    if (recordOpen_) {
+        endOutputLine();
+    }
+}
+
+void LineRepairer::lineBytes(std::string_view bytes) {
+    lineOpen_ = true;
+    if (firstLine_) {
+        firstLength_ += bytes.size();
+        firstHasLf_ = firstHasLf_ || bytes.find('\n') != std::string_view::npos;
+    }
+    process(bytes);
+}
+
+void LineRepairer::process(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        switch (mode_) {
+            case Mode::PieceStart:
+                // A piece is looked at once it has 4 bytes ("801|") or its line
+                // ends; when the 4 are at hand they are not set aside.
+                if (headSize_ == 0 && bytes.size() - i >= sizeof head_) {
+                    pipes_ = 0;
+                    mode_ =
+                        bytes.substr(i, sizeof head_) == kRecord801 ? Mode::Record801 : Mode::Piece;
+                    break;
+                }
+                head_[headSize_++] = bytes[i++];
+                if (headSize_ == sizeof head_) {
+                    startPiece();
+                }
+                break;
+            case Mode::Piece: {
+                const std::size_t lf = std::min(bytes.find('\n', i), bytes.size());
+                append(bytes.substr(i, lf - i));
+                i = lf;
+                if (i < bytes.size()) {
+                    ++i;
+                    if (recordOpen_) {
+                        endOutputLine();
+                    }
+                    mode_ = Mode::PieceStart;
+                }
+                break;
+            }
+            case Mode::Record801: {
+                const char c = bytes[i++];
+                if (c != '\n') {
+                    append(std::string_view(&c, 1));
+                }
+                if (c == '\n' || (c == '|' && ++pipes_ == kPipesBeforeKey)) {
+                    finish801();
+                }
+                break;
+            }
+            case Mode::Skip:
+                i = bytes.size();
+                break;
+        }
+    }
+}
+
+// A piece never starts at its line's last byte; one that starts with "801|"
+// is the 801 record.
+void LineRepairer::startPiece() {
+    const std::string head(head_, headSize_);
+    headSize_ = 0;
+    pipes_ = 0;
+    mode_ = head == kRecord801 ? Mode::Record801 : Mode::Piece;
+    process(head);
+}
+
+void LineRepairer::lineEnd() {
+    if (firstLine_) {
+        const auto length = static_cast<double>(firstLength_);
+        wellFormed_ = !firstHasLf_ && (length == headerLength_ || length == headerLength_ + 8);
+        firstLine_ = false;
+    }
+    while (mode_ == Mode::PieceStart && headSize_ >= 2) {
+        startPiece();
+    }
+    if (mode_ == Mode::Piece && wellFormed_ && recordOpen_) {
+        endOutputLine();
+    } else if (mode_ == Mode::Record801) {
+        finish801();
+    }
+    // Otherwise a piece without its LF continues on the next line.
+    mode_ = Mode::PieceStart;
+    headSize_ = 0;
+    lineOpen_ = false;
+}
+
+// Keeps "801" and the next three fields, then the key as the fifth. A record
+// cut short still gets the "|" before the key; the rest of its line is dropped.
+void LineRepairer::finish801() {
+    if (last_ != '|') {
+        append("|");
+    }
+    append(kClavePrevalidador);
+    append("|");
+    endOutputLine();
+    mode_ = Mode::Skip;
+}
+
+void LineRepairer::append(std::string_view bytes) {
+    if (!bytes.empty()) {
+        out_.append(bytes);
+        recordOpen_ = true;
+        last_ = bytes.back();
+    }
+}
+
+void LineRepairer::endOutputLine() {
+    out_ += "\r\n";
+    recordOpen_ = false;
+}
+
+std::string ajustaContenido(std::string_view bytes, double headerLength) {
+    LineRepairer repairer(headerLength);
+    repairer.repair(bytes);
+    repairer.finish();
+    return std::move(repairer.output());
+}
+
+AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config,
+                           OperatorDialogs& dialogs) {
     if (!isNumeric(config.get(slot::kRecord500Length))) {
         config.set(slot::kRecord500Length, "24");
     }
-    const double headerLength = leadingNumber(config.get(slot::kRecord500Length));
-
-    const std::string backup = path + "b";
-    if (haceRespaldo(path, backup)) {
-        showCritical(dialogs, mensajeFalla(path) + "\rNo se pudo crear la copia de respaldo '" +
-                                  backup + "'.");
-        return ajuste::kSinRespaldo;
-    }
-    std::string bytes;
-    AjusteCode result = ajuste::kOk;
-    if (readFileBytes(backup, bytes)) {
-        result = ajuste::kSinLectura;
-    } else if (writeFileAtomic(path, ajustaContenido(bytes, headerLength))) {
-        // The atomic write left the original in place.
-        result = ajuste::kSinEscritura;
-    }
-    std::vector<std::string> lines;
-    if (result != ajuste::kOk) {
-        lines.push_back(mensajeFalla(path));
-    }
-    if (remove(backup)) {
-        lines.push_back("ERROR, no fue posible borrar la copia de respaldo '" + backup + "'.");
-        if (result == ajuste::kOk) {
-            result = ajuste::kRespaldoSinBorrar;
-        }
-    }
-    if (!lines.empty()) {
-        std::string text = lines[0];
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            text += "\r" + lines[i];
-        }
-        showCritical(dialogs, text);
+    LineRepairer repairer(leadingNumber(config.get(slot::kRecord500Length)));
+    const AjusteCode result = writeRepair(path, repairer);
+    if (!ok(result)) {
+        showCritical(dialogs, failureText(path));
     }
     return result;
 }

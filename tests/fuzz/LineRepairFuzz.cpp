@@ -1,8 +1,10 @@
 // Line repair of a pedimento file. Input: one byte for the header length H
-// (0 to 39), then the file's bytes.
+// (its value mod 40) and the size of the pieces the file is read in (1 to 7),
+// then the file's bytes.
 // Properties: every output line ends in CR LF and holds no other CR or LF; no
-// line is empty; every 801 record of the input comes out as one line ending
-// in its first fields and the prevalidator key as its fifth.
+// line is empty; the file read in pieces repairs as it does whole; every 801
+// record of the input comes out as one line ending in its first fields and the
+// prevalidator key as its fifth.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double headerLength = data[0] % 40;
     const std::string_view bytes = fuzz::asBytes(data + 1, size - 1);
     const std::string out = ajustaContenido(bytes, headerLength);
+
+    const std::size_t pieceSize = data[0] / 40u + 1u;
+    LineRepairer repairer(headerLength);
+    std::string inPieces;
+    for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+        repairer.repair(bytes.substr(at, pieceSize));
+        inPieces += repairer.output();
+        repairer.output().clear();
+    }
+    repairer.finish();
+    inPieces += repairer.output();
+    fuzz::require(inPieces == out, "the file read in pieces repairs as it does whole");
 
     std::vector<std::string_view> lines;
     std::size_t start = 0;

@@ -34,9 +34,16 @@ TEST(SignedPass, FilesAreRepairedAndSignedBeforeTheDayCheck) {
     f.drop("m1234001.123", pedimento("m1234001.123"));
     f.drop("m1234002.122", pedimento("m1234002.122"));  // wrong day: signed, then refused
     f.drop("b1234003.123", "no type: never signed");
+    // Copies that writes cut short by a crash left behind go at the pass's start
+    // (the one of a file signed in the pass would be overwritten anyway).
+    f.drop(fileNameOf(temporaryPathFor("b1234003.123")), "no type");
+    f.drop(fileNameOf(temporaryPathFor("m1234001.123")), "500|1|1234|");
 
     EnviaArchivos(f.ctx);
     EXPECT_TRUE(f.dialogs.shown.empty()) << f.dialogs.texts()[0];
+    for (const std::string& name : f.namesIn(f.send)) {
+        EXPECT_NE(name.front(), '~') << name;
+    }
     const ArchivoFirmado sent = separaFirmas(readBytes(f.remoteFile("REC/m1234001.123")));
     EXPECT_EQ(sent.firmas.size(), 1u);
     EXPECT_NE(sent.contenido.find("\r\n801|m1234001.123|1|4|" + std::string(kClavePrevalidador) +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -12,6 +13,10 @@
 #include "signing/SignedFile.h"
 #include "signing/SigningCodes.h"
 #include "signing/SigningFixture.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 namespace torva::test {
 namespace {
@@ -106,6 +111,7 @@ TEST_F(OpenSslLibrary, EveryRefusalHasItsCodeAndLeavesTheFileAlone) {
         {"unknown document type", [] {}, firma::kTipoNoValido, 5},
         {"no signer in the file", [&] { writeBytes(file, "500|1|\r\n801|x|\r\n"); },
          firma::kSinFirmantes},
+        {"rename refused (read-only file)", [&] { setReadOnly(file, true); }, firma::kNoSeRenombro},
         {"temporary file impossible", [&] { makeDirectory(temporaryPathFor(file)); },
          firma::kSinArchivoTemporal},
         // A key that exists at a path longer than the record's field.
@@ -130,8 +136,37 @@ TEST_F(OpenSslLibrary, EveryRefusalHasItsCodeAndLeavesTheFileAlone) {
         EXPECT_EQ(readBytes(file), before) << c.what;
         EXPECT_EQ(entries(dir.path()), count) << c.what;
         EXPECT_EQ(dialogs.busyDepth, 0);
+        setReadOnly(file, false);
     }
 }
+
+#ifdef __linux__
+// The disk fills part way through the signed copy (the file size limit
+// stands for it): the file is left as it was and no temporary file stays.
+TEST_F(OpenSslLibrary, ADiskThatFillsPartWayLeavesTheFileAsItWas) {
+    std::string big = samplePedimento();
+    while (big.size() < 4 * kPiezaLectura) {
+        big += "502|" + std::string(200, 'a') + "|\r\n";
+    }
+    writeBytes(file, big);
+    const std::size_t count = entries(dir.path());
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = limit;
+    lowered.rlim_cur = kPiezaLectura;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    const FirmaResult code = sign();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(code, firma::kRespuestaAceptar);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{mensajeFirma(firma::kSinArchivoTemporal, file)});
+    EXPECT_TRUE(readBytes(file) == big);
+    EXPECT_EQ(entries(dir.path()), count);
+}
+#endif
 
 TEST_F(OpenSslLibrary, AcceptsPkcs8DerOrPemAndCertificatesInEitherForm) {
     struct Case {
@@ -206,8 +241,8 @@ TEST_F(OpenSslLibrary, AFileChangedBetweenSearchAndSignatureIsReadAgain) {
     EXPECT_EQ(verifyTool(file, cerPath), 0);
 }
 
-// The search begins the signed copy; a search that no signature follows, or
-// one refused, leaves no temporary file and the file as it was.
+// The search only reads; a search that no signature follows, or one refused,
+// leaves no temporary file and the file as it was.
 TEST_F(OpenSslLibrary, ASearchWithoutItsSignatureLeavesNoTemporaryFile) {
     RegistrosFirma records{};
     std::string path = file;

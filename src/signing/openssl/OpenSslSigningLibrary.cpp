@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "signing/openssl/CopiaAnticipada.h"
 #include "signing/openssl/Credentials.h"
 #include "signing/openssl/SignedCopy.h"
 #include "signing/SigningCodes.h"
@@ -63,9 +62,6 @@ bool tipoDocumentoValido(std::uint8_t tipo) {
            tipo == firma::kTipoEA || tipo == firma::kTipoEB;
 }
 
-OpenSslSigningLibrary::OpenSslSigningLibrary() = default;
-OpenSslSigningLibrary::~OpenSslSigningLibrary() = default;
-
 bool OpenSslSigningLibrary::vigente(const Leido& leido, const std::string& path) {
     return leido.path == path && leido.time && fileSize(path) == leido.escaneo.size &&
            leido.time == modificationTime(path);
@@ -78,16 +74,11 @@ FirmaCode OpenSslSigningLibrary::BuscaCurpsG(std::string& path, std::uint8_t /*t
         return firma::kBuscaArchivoNoEncontrado;
     }
     path = resolvePath(path);
-    Leido leido{path, modificationTime(path), {}, std::make_unique<ossl::CopiaAnticipada>(path)};
+    Leido leido{path, modificationTime(path), {}};
     // The whole file: closing records made here name only CURPs of the
     // content, and a CURP in a line that merely looks like one is content.
-    EscaneaArchivo escaneo(kRegistrosFirma);
-    if (leido.anticipada->leeArchivo(path, [&](std::string_view piece) { escaneo.lee(piece); })) {
+    if (escaneaArchivo(path, kRegistrosFirma, leido.escaneo)) {
         return firma::kBuscaArchivoNoLegible;
-    }
-    leido.escaneo = escaneo.termina();
-    if (leido.escaneo.firmasFinales > 0) {
-        leido.anticipada.reset();  // its closing records are checked on a reading of their own
     }
     const auto& curps = leido.escaneo.curps;
     for (std::size_t i = 0; i < curps.size(); ++i) {
@@ -124,15 +115,10 @@ FirmaCode OpenSslSigningLibrary::GeneraFirmaDigitalG(std::string& path, std::uin
         }
     }
     EscaneoArchivo escaneo;
-    std::unique_ptr<ossl::CopiaAnticipada> anticipada;
     if (vigente(leido, path)) {
         escaneo = std::move(leido.escaneo);
-        anticipada = std::move(leido.anticipada);
-    } else {
-        leido = {};  // its copy goes before another is made
-        if (escaneaArchivo(path, kRegistrosFirma, escaneo)) {
-            return firma::kArchivoNoLegible;
-        }
+    } else if (escaneaArchivo(path, kRegistrosFirma, escaneo)) {
+        return firma::kArchivoNoLegible;
     }
     if (escaneo.registros201 > 1) {
         return firma::kVariosRegistros201;
@@ -140,10 +126,6 @@ FirmaCode OpenSslSigningLibrary::GeneraFirmaDigitalG(std::string& path, std::uin
     if (escaneo.terminaEnFeaSinFin) {
         return firma::kRegistroFeaAjeno;
     }
-    if (anticipada && escaneo.firmasFinales == 0) {
-        return ossl::escribeFirmado(*anticipada, path, escaneo, credenciales);
-    }
-    anticipada.reset();
     return ossl::escribeFirmado(path, escaneo, credenciales);
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/FileSystem.h"
-#include "signing/openssl/CopiaAnticipada.h"
 #include "signing/openssl/Signature.h"
 #include "signing/RecordStream.h"
 #include "signing/SignedFile.h"
@@ -117,7 +116,7 @@ FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
     if (copia.error()) {
         return firma::kSinArchivoTemporal;
     }
-    ResumenAparte sha;
+    Sha256 sha;
     VerificaFirmas finales(credenciales);
     RecordStream<VerificaFirmas> cola(finales, kMaxCampoFea);
     std::uint64_t leidos = 0;
@@ -171,16 +170,6 @@ FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
         return firma::kSinDescripcion;
     }
     return cierraYReemplaza(copia, path, *digest, credenciales);
-}
-
-FirmaCode escribeFirmado(CopiaAnticipada& anticipada, const std::string& path,
-                         const EscaneoArchivo& escaneo,
-                         const std::vector<Credencial>& credenciales) {
-    const std::optional<Digest> digest = anticipada.termina(finDeContenido(escaneo));
-    if (!digest) {
-        return firma::kSinArchivoTemporal;
-    }
-    return cierraYReemplaza(anticipada.copia(), path, *digest, credenciales);
 }
 
 }  // namespace torva::ossl

@@ -27,11 +27,4 @@ struct Credencial {
 FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
                          const std::vector<Credencial>& credenciales);
 
-class CopiaAnticipada;
-// The same from the copy the search began, for a file that ends in no
-// closing records.
-FirmaCode escribeFirmado(CopiaAnticipada& anticipada, const std::string& path,
-                         const EscaneoArchivo& escaneo,
-                         const std::vector<Credencial>& credenciales);
-
 }  // namespace torva::ossl
