@@ -92,6 +92,7 @@ void runOnce(const Job& job, Samples& into) {
         ok = pid > 0 && reap(pid, peak);
     } else if (job.forked) {
         std::fflush(nullptr);
+        into.forkedFromMb.push_back(statusMb("VmRSS"));
         const pid_t pid = ::fork();
         if (pid == 0) {
             const bool done = job.call();

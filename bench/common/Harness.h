@@ -54,6 +54,9 @@ struct Samples {
     // Peak resident size of the child of each run (ru_maxrss of wait4), in
     // MB; empty for a job run in this process.
     std::vector<double> peakMb;
+    // For a forked call: this process's resident size when it forked, which
+    // the child's peak includes (the memory the call added is the difference).
+    std::vector<double> forkedFromMb;
     int failures = 0;
 };
 
