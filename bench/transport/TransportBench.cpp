@@ -5,7 +5,7 @@
 // Counts the transfers that took over 0.5 s (libcurl 7.88's one-second waits
 // before a data connection). Each job runs five times, interleaved (session,
 // mput, mput and mget, ...), each run into a folder of its own on the server;
-// see common/Harness.h for the verdicts. N is the first argument (1,000
+// see common/Harness.h for the verdicts. N is the first argument (1,500
 // unless given).
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +66,7 @@ struct Calls {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1500;
     test::TempDir remote;
     test::TempDir local;
     makeDirectory(remote.path() + "/ENV");
