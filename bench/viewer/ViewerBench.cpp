@@ -1,79 +1,36 @@
-// What an operator runs when opening a big file: a 50 MB validation file
-// (100,000 lines of 500 characters, CR LF) opened through the main window's
-// `MuestraArchivo` on the offscreen platform, next to `fold -w 102` (the same
-// cut into rows) and `wc -l` reading the same file. Prints the time until
-// the viewer shows its rows, the longest gap in the window's event processing
-// meanwhile and the peak memory the load adds; each target with MET or
-// MISSED; exits 1 on a miss.
-#include <algorithm>
-#include <chrono>
+// What an operator runs when opening a big file: a validation file of
+// 800,000 lines of 500 characters, CR LF (about 400 MB, so that each run
+// lasts over a second), opened through the main window's `MuestraArchivo` on
+// the offscreen platform until the viewer has painted its rows, next to
+// `fold -w 102` (the same cut into rows) reading the same file from the page
+// cache. Also the longest gap in the window's event processing meanwhile, the
+// time per 50 MB and the peak memory the load adds. Each job runs five times,
+// interleaved with its peer, each load in a fresh window; see
+// common/Harness.h for the verdicts.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QListView>
-#include <QTimer>
 #include <string>
+#include <vector>
 
-#include "common/Verdicts.h"
+#include "common/Harness.h"
+#include "common/Window.h"
 #include "support/TempDir.h"
 #include "ui/Form1.h"
 #include "ui/FrmArchivos.h"
 
 namespace {
 
-using torva::bench::Verdicts;
-
 using namespace torva;
-using Steady = std::chrono::steady_clock;
+using namespace torva::bench;
 
-constexpr int kLines = 100000;
+constexpr int kLines = 800000;
 constexpr int kLineLength = 500;
-
-double secondsSince(Steady::time_point start) {
-    return std::chrono::duration<double>(Steady::now() - start).count();
-}
-
-struct Quiet final : OperatorDialogs {
-    DialogAnswer message(const std::string&, const std::string& text, DialogIcon,
-                         DialogButtons) override {
-        std::printf("  message: %s\n", text.c_str());
-        return DialogAnswer::Ok;
-    }
-    void beep() override {}
-    void setBusy(bool) override {}
-    void showComponentError(int) override {}
-};
-
-// A field of /proc/self/status in kB, 0 when it cannot be read.
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::atol(line.c_str() + key.size());
-        }
-    }
-    return 0;
-}
-
-// Starts the peak resident size again from the present one.
-bool resetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
-
-double shell(const std::string& command) {
-    const auto start = Steady::now();
-    if (const int status = std::system(command.c_str()); status != 0) {
-        std::printf("  (exit status %d: %s)\n", status, command.c_str());
-    }
-    return secondsSince(start);
-}
+constexpr int kRowsPerLine = 5;  // 502 bytes in rows of 102
 
 }  // namespace
 
@@ -98,76 +55,84 @@ int main(int argc, char* argv[]) {
         }
     }
     const double fileMb = static_cast<double>(kLines) * (kLineLength + 2) / 1e6;
-    std::printf("File of %d lines of %d characters (%.1f MB), opened in the viewer\n", kLines,
+    std::printf("File of %d lines of %d characters (%.0f MB), opened in the viewer\n", kLines,
                 kLineLength, fileMb);
-
-    // The peers read the file from the page cache, as the window does.
-    shell("cat '" + path + "' > /dev/null");
-    const double fold = shell("fold -w 102 '" + path + "' > /dev/null");
-    const double wc = shell("wc -l '" + path + "' > /dev/null");
-    std::printf("  fold -w 102: %.3f s   wc -l: %.3f s\n", fold, wc);
-
-    Quiet dialogs;
-    SettableClock clock{{2026, 12, 9, 9, 30, 0}};
-    ui::Form1 form(dialogs, clock, HostIdentity{"pc", "127.0.0.1"});
-    form.resize(1000, 700);
-    form.show();
-    form.grab();
-    QCoreApplication::processEvents();
-
-    double longestGap = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(5);
-    auto last = Steady::now();
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const auto now = Steady::now();
-        longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
-        last = now;
-    });
-
-    const long rssBefore = statusKb("VmRSS");
-    const bool peakReset = resetPeak();
-    probe.start();
-    const auto begin = Steady::now();
-    last = begin;
-    form.MuestraArchivo(name, folder.path());
-    const double loaded = secondsSince(begin);
-    auto* viewer = form.findChild<ui::FrmArchivos*>(QStringLiteral("frmArchivos"));
-    auto* list = viewer ? viewer->findChild<QListView*>(QStringLiteral("LstArchivos")) : nullptr;
-    if (!list || !viewer->isVisible()) {
-        std::printf("INCOMPLETE: the viewer did not show\n");
+    // Both read the file from the page cache.
+    if (std::system(("cat '" + path + "' > /dev/null").c_str()) != 0) {
+        std::printf("INCOMPLETE the file cannot be read\n");
         return 1;
     }
-    viewer->grab();  // the first rows painted
-    const double shown = secondsSince(begin);
-    // What is left of the event processing after the paint.
-    last = Steady::now();
-    QCoreApplication::processEvents();
-    probe.stop();
-    const long peak = statusKb("VmHWM");
-    const long rssAfter = statusKb("VmRSS");
-    const int rows = list->model()->rowCount();
-    const double growthMb = static_cast<double>(peak - rssBefore) / 1024.0 * 1.048576;
 
-    std::printf(
-        "  %d rows; rows loaded in %.3f s, shown and painted in %.3f s; longest gap in "
-        "event processing %.0f ms\n",
-        rows, loaded, shown, longestGap * 1000);
-    std::printf("  resident before %.1f MB, peak %.1f MB%s, after %.1f MB\n",
-                static_cast<double>(rssBefore) / 1024.0 * 1.048576,
-                static_cast<double>(peak) / 1024.0 * 1.048576,
-                peakReset ? "" : " (since start: the peak could not be reset)",
-                static_cast<double>(rssAfter) / 1024.0 * 1.048576);
+    QuietDialogs dialogs;
+    SettableClock clock{kMorning};
+    std::unique_ptr<ui::Form1> form;
+    GapProbe probe;
+    std::vector<double> gaps;
+    std::vector<double> growthMb;
+    double rssBefore = 0;
+    bool peakReset = true;
+    int incomplete = 0;
+
+    Job viewer;
+    viewer.name = "MuestraArchivo until the rows are painted";
+    viewer.prepare = [&] {
+        form = std::make_unique<ui::Form1>(dialogs, clock, HostIdentity{"pc", "127.0.0.1"});
+        form->resize(1000, 700);
+        form->show();
+        form->grab();
+        QCoreApplication::processEvents();
+        rssBefore = statusMb("VmRSS");
+        peakReset = peakReset && resetPeakMemory();
+    };
+    viewer.settle = false;
+    viewer.call = [&] {
+        probe.start();
+        form->MuestraArchivo(name, folder.path());
+        auto* shown = form->findChild<ui::FrmArchivos*>(QStringLiteral("frmArchivos"));
+        if (!shown || !shown->isVisible()) {
+            probe.stopMs();
+            return false;
+        }
+        shown->grab();  // the first rows painted
+        gaps.push_back(probe.stopMs());
+        return true;
+    };
+    viewer.after = [&] {
+        growthMb.push_back(statusMb("VmHWM") - rssBefore);
+        auto* list = form->findChild<QListView*>(QStringLiteral("LstArchivos"));
+        incomplete += !list || list->model()->rowCount() != kLines * kRowsPerLine;
+        form.reset();
+    };
+
+    Job fold;
+    fold.name = "fold -w 102";
+    fold.settle = false;
+    fold.command = "fold -w 102 '" + path + "' > /dev/null";
+
+    Samples loads;
+    Samples folds;
+    interleave(viewer, loads, fold, folds);
+    printSamples(loads);
+    printSamples(folds);
+    const Summary g = summarize(growthMb);
+    std::printf("  peak memory added by a load: median %.0f MB (%.0f to %.0f)%s\n", g.median, g.min,
+                g.max, peakReset ? "" : " (the peak could not be reset: since start)");
 
     Verdicts verdicts;
-    if (rows != kLines * 5) {
-        std::printf("INCOMPLETE: %d rows, expected %d\n", rows, kLines * 5);
-        return 1;
+    if (incomplete > 0) {
+        verdicts.incomplete("the viewer did not show every row");
     }
-    verdicts.check("time to show the rows, times fold -w 102", shown / fold, 3.0, "x");
-    verdicts.check("time to show the rows", shown, 1.5, " s");
-    verdicts.check("longest gap in event processing", longestGap * 1000, 200, " ms");
-    verdicts.check("peak memory added, times the file's size", growthMb / fileMb, 3.0, "x");
-    return verdicts.allMet ? 0 : 1;
+    verdicts.ratio("time to show the rows / fold -w 102", loads, folds, 3.0);
+    std::vector<double> per50Mb;
+    for (const double s : loads.seconds) {
+        per50Mb.push_back(s * 50 / fileMb);
+    }
+    verdicts.value("time to show the rows, per 50 MB (median of runs)", per50Mb, 1.5, " s");
+    verdicts.value("longest gap in events (median of runs)", gaps, 100, " ms");
+    std::vector<double> perFile;
+    for (const double mb : growthMb) {
+        perFile.push_back(mb * 1.048576 / fileMb);
+    }
+    verdicts.value("peak memory added, times the file's size (median)", perFile, 3.0, "x");
+    return verdicts.exitStatus();
 }

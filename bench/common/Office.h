@@ -23,8 +23,9 @@ struct Office {
     std::string pend;
     std::unique_ptr<test::FtpServer> server;
 
-    // The validation files of the day: letters m and b, folios 000 to 999.
-    std::vector<std::string> newFiles(int count) const;
+    // The validation files of the day: letters m and b, folios 000 to 999;
+    // in the send folder, or in folder when given.
+    std::vector<std::string> newFiles(int count, const std::string& folder = {}) const;
     // Pending markers (b files) of which every step-th has its response on the server.
     std::vector<std::string> markers(int count, int step) const;
     // The answered markers put back, and their fetched responses and the

@@ -1,4 +1,4 @@
-#include "Office.h"
+#include "common/Office.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -68,11 +68,11 @@ Office::Office(std::vector<std::string> serverArgs) {
     }
 }
 
-std::vector<std::string> Office::newFiles(int count) const {
+std::vector<std::string> Office::newFiles(int count, const std::string& folder) const {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         const std::string n = fileName(i < 1000 ? 'm' : 'b', i % 1000);
-        test::writeBytes(joinPath(send, n), content(n));
+        test::writeBytes(joinPath(folder.empty() ? send : folder, n), content(n));
         names.push_back(n);
     }
     return names;
