@@ -1,13 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
-#include <fstream>
-#include <mutex>
-#include <thread>
 
-#include "platform/Parallel.h"
 #include "platform/Paths.h"
-#include "platform/TaskQueue.h"
 #include "platform/Text.h"
 
 #ifdef _WIN32
@@ -24,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace torva {
 namespace {
-
-constexpr std::size_t kFilesAtOnce = 8;
 
 std::FILE* openFile(const std::string& path, const char* mode) {
 #ifdef _WIN32
@@ -46,8 +39,7 @@ std::error_code windowsError() {
 }
 #endif
 
-// Forces the file's written bytes to disk; other threads may write to it
-// meanwhile.
+// Forces the file's written bytes to disk.
 std::error_code syncDescriptor(int fd) {
 #ifdef _WIN32
     const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -87,26 +79,8 @@ std::error_code replaceFile(const fs::path& from, const fs::path& to) {
     }
     return {};
 #else
-    // A large file replaced gives its blocks back to the disk when its last
-    // reference goes, which takes ~10 ms for 50 MB on a disk that discards
-    // freed blocks: a reference is kept across the rename and dropped on a
-    // thread of its own, off the caller's path.
-    constexpr off_t kLarge = 1 << 20;
-    int old = ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    if (old >= 0 && (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge)) {
-        ::close(old);
-        old = -1;
-    }
     std::error_code ec;
     fs::rename(from, to, ec);
-    if (old >= 0) {
-        try {
-            std::thread([old] { ::close(old); }).detach();
-        } catch (const std::system_error&) {
-            ::close(old);  // no thread to be had: closed here
-        }
-    }
     return ec;
 #endif
 }
@@ -494,10 +468,11 @@ std::error_code removeFile(const std::string& path) {
 }
 
 std::vector<std::error_code> removeFiles(const std::vector<std::string>& paths) {
-    std::vector<std::error_code> results(paths.size());
-    // On a disk that discards freed blocks, each removal waits for the disk.
-    forEachIndex(paths.size(), kFilesAtOnce,
-                 [&](std::size_t i) { results[i] = removeFile(paths[i]); });
+    std::vector<std::error_code> results;
+    results.reserve(paths.size());
+    for (const std::string& path : paths) {
+        results.push_back(removeFile(path));
+    }
     return results;
 }
 
@@ -599,10 +574,11 @@ std::error_code flushFile(const std::string& path) {
 }
 
 std::vector<std::error_code> flushFiles(const std::vector<std::string>& paths) {
-    std::vector<std::error_code> results(paths.size());
-    // Each flush waits for the disk; together they cost about one.
-    forEachIndex(paths.size(), kFilesAtOnce,
-                 [&](std::size_t i) { results[i] = flushFile(paths[i]); });
+    std::vector<std::error_code> results;
+    results.reserve(paths.size());
+    for (const std::string& path : paths) {
+        results.push_back(flushFile(path));
+    }
     return results;
 }
 
@@ -693,13 +669,6 @@ std::error_code readFileInPieces(const std::string& path,
     return ec;
 }
 
-struct TemporaryFileWriter::Flusher {
-    std::mutex mutex;
-    bool busy = false;  // a flush is queued or running
-    std::error_code error;
-    TaskQueue queue;  // after what its task uses
-};
-
 TemporaryFileWriter::TemporaryFileWriter(const std::string& path)
     : temporary_(temporaryPathFor(targetPath(path))) {
     file_ = openFile(temporary_, "wb");
@@ -715,7 +684,6 @@ TemporaryFileWriter::~TemporaryFileWriter() {
 }
 
 void TemporaryFileWriter::discard() {
-    waitForFlusher();
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -731,61 +699,15 @@ std::error_code TemporaryFileWriter::write(std::string_view bytes) {
         std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         error_ = lastError();
         discard();
-        return error_;
-    }
-    written_ += bytes.size();
-    // The disk takes a large file while it is written (a virtual machine's
-    // host writes it only when flushed), so finish() does not wait for the
-    // whole of it at once.
-    constexpr std::uint64_t kFlushBehind = 2u << 20;
-    if (!error_ && written_ - flushedAt_ >= kFlushBehind) {
-        flushBehind();
     }
     return error_;
-}
-
-void TemporaryFileWriter::flushBehind() {
-    if (!flusher_) {
-        flusher_ = std::make_unique<Flusher>();
-    }
-    Flusher* f = flusher_.get();
-    {
-        const std::lock_guard lock(f->mutex);
-        if (f->busy) {
-            return;  // the next flush takes these bytes too
-        }
-        f->busy = true;
-    }
-    flushedAt_ = written_;
-    // What stdio still holds goes at finish(); the descriptor stays open
-    // until the flusher is waited for.
-    f->queue.post([f, fd = fileno(file_)] {
-        const std::error_code ec = syncDescriptor(fd);
-        const std::lock_guard lock(f->mutex);
-        f->busy = false;
-        if (ec && !f->error) {
-            f->error = ec;
-        }
-    });
-}
-
-std::error_code TemporaryFileWriter::waitForFlusher() {
-    if (!flusher_) {
-        return {};
-    }
-    flusher_->queue.wait();
-    const std::lock_guard lock(flusher_->mutex);
-    return flusher_->error;
 }
 
 std::error_code TemporaryFileWriter::finish() {
     if (error_ || !file_) {
         return error_ ? error_ : std::make_error_code(std::errc::bad_file_descriptor);
     }
-    error_ = waitForFlusher();
-    if (!error_) {
-        error_ = writeAndSync(file_, {});
-    }
+    error_ = writeAndSync(file_, {});
     if (std::fclose(file_) != 0 && !error_) {
         error_ = lastError();
     }

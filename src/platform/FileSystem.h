@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,11 +78,12 @@ std::error_code moveFileReplaceExact(const std::string& from, const std::string&
 
 // Removes a file; a missing file is not an error.
 std::error_code removeFile(const std::string& path);
-// The same for many files, several at a time; each one's result in order.
+// The same for many files, one after the other; each one's result in order.
 std::vector<std::error_code> removeFiles(const std::vector<std::string>& paths);
 // Forces one file's contents to the disk.
 std::error_code flushFile(const std::string& path);
-// The same for many files, several at a time; each one's result in order.
+// The same for many files, one after the other; each one's result in order,
+// a failure never hidden by the files after it.
 std::vector<std::error_code> flushFiles(const std::vector<std::string>& paths);
 
 std::error_code makeDirectory(const std::string& path);
@@ -126,9 +126,7 @@ std::error_code readFileInPieces(const std::string& path,
 // pieces, for contents too large to hold whole. finish() forces it to disk and
 // closes it; replaceWithTemporary(temporary(), path) then puts it in place.
 // The temporary file is removed when a write or finish() fails, and by the
-// destructor unless finish() succeeded. Once a few MB are written, what is
-// written goes on to the disk on a thread of its own while more is written,
-// so that finish() waits only for the last of it.
+// destructor unless finish() succeeded.
 class TemporaryFileWriter {
   public:
     explicit TemporaryFileWriter(const std::string& path);
@@ -143,19 +141,12 @@ class TemporaryFileWriter {
     const std::string& temporary() const { return temporary_; }
 
   private:
-    struct Flusher;
-
-    void flushBehind();
-    std::error_code waitForFlusher();
     void discard();
 
     std::string temporary_;
     std::FILE* file_ = nullptr;
     std::error_code error_;
     bool finished_ = false;
-    std::uint64_t written_ = 0;
-    std::uint64_t flushedAt_ = 0;
-    std::unique_ptr<Flusher> flusher_;  // made when the file has grown
 };
 
 // Size in bytes of a file; nothing when it cannot be read.
