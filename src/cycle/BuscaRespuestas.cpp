@@ -106,7 +106,7 @@ void asienta(CycleContext& ctx, const std::vector<Recibida>& puestas, FolderInde
 // The fetched responses reach the disk together, before any marker goes;
 // then each is recorded, and the log gets the batch's lines in one write.
 void asientaLote(CycleContext& ctx, const std::vector<Recibida>& recibidas,
-                 const FolderIndex& receive, FolderIndex& pending, const std::string& logPath) {
+                 const FolderIndex& receive, FolderIndex& pending, const ExactPath& logPath) {
     std::set<std::string> sinAsentar;
     if (!ok(ctx.ftp.CommitDownloadBatch())) {
         for (const FtpFileFailure& f : ctx.ftp.LastReport().failedFiles) {
@@ -129,7 +129,8 @@ void asientaLote(CycleContext& ctx, const std::vector<Recibida>& recibidas,
         // case is the same file to the operator, and is replaced.
         Recibida enSuLugar = r;
         enSuLugar.local = receive.pathOf(r.nombre);
-        if (enSuLugar.local != r.local && moveFileReplaceExact(r.local, enSuLugar.local)) {
+        if (enSuLugar.local != r.local &&
+            moveFileReplace(resolveExact(r.local), receive.pathOf(r.nombre))) {
             (void)removeFile(r.local);
             setEvento(ctx, "ERROR, no se pudo escribir " + enSuLugar.local);
             ctx.faults.fail(r.nombre);
@@ -139,8 +140,8 @@ void asientaLote(CycleContext& ctx, const std::vector<Recibida>& recibidas,
     }
     std::vector<std::string> lineas;
     asienta(ctx, puestas, pending, lineas);
-    if (appendDailyLogExact(logPath, lineas)) {
-        setEvento(ctx, "ERROR, no se pudo escribir en " + logPath);
+    if (appendDailyLog(logPath, lineas)) {
+        setEvento(ctx, "ERROR, no se pudo escribir en " + logPath.str());
     }
 }
 
@@ -251,9 +252,9 @@ void BuscaRespuestas(CycleContext& ctx) {
         // The log lives in the receive folder: found through its index, so
         // the day's first line costs no second listing of a big folder.
         const FolderIndex receive = lectura.get();
-        const std::string logPath = receive.pathOf(logName);
-        if (appendDailyLogExact(logPath, {})) {
-            setEvento(ctx, "ERROR, no se pudo abrir " + logPath);
+        const ExactPath logPath = receive.pathOf(logName);
+        if (appendDailyLog(logPath, {})) {
+            setEvento(ctx, "ERROR, no se pudo abrir " + logPath.str());
         }
         asientaLote(ctx, recibidas, receive, pending, logPath);
     }

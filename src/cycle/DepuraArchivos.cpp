@@ -131,7 +131,7 @@ void depuraRecibo(Purga& purga) {
         }
         const std::string path = joinPath(receive, entry.name);
         if (seRespalda(ansi, purga.patente())) {
-            if (copyFileKeepTimeExact(path, copies.pathOf(entry.name))) {
+            if (copyFileKeepTime(resolveExact(path), copies.pathOf(entry.name))) {
                 purga.fail("ERROR, no se pudo copiar " + entry.name + " a " + backup +
                            ", se conserva en " + receive);
                 continue;

@@ -74,7 +74,7 @@ void DistribuyeRespuestas(CycleContext& ctx) {
             if (!routeIndex) {
                 routeIndex.emplace(resolvePath(routes[j]));
             }
-            if (copyFileKeepTimeExact(receiveIndex->pathOf(name), routeIndex->pathOf(name))) {
+            if (copyFileKeepTime(receiveIndex->pathOf(name), routeIndex->pathOf(name))) {
                 ctx.captions.set(Caption::Evento,
                                  "ERROR, no se pudo copiar " + name + " a " + routes[j]);
                 continue;

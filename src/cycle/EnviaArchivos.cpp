@@ -80,7 +80,7 @@ class LazyIndex {
 // Copies the file into a folder of the pass under its name in lower case.
 bool copyInto(const std::string& path, const std::string& name, LazyIndex& folder) {
     FolderIndex& index = folder.get();
-    if (copyFileKeepTimeExact(path, index.pathOf(name))) {
+    if (copyFileKeepTime(resolveExact(path), index.pathOf(name))) {
         return false;
     }
     index.added(name);
@@ -109,14 +109,14 @@ struct Pass {
     LazyIndex receive;
     std::string logName;
     std::string registryPath;
-    std::string log;
+    std::optional<ExactPath> log;
 
-    const std::string& logPath() {
-        if (log.empty()) {
-            const std::string named = joinPath(dirs.receive, logName);
-            log = isRegularFileExact(named) ? named : receive.get().pathOf(logName);
+    const ExactPath& logPath() {
+        if (!log) {
+            const std::optional<ExactPath> named = asOnDisk(joinPath(dirs.receive, logName));
+            log = named && isRegularFile(*named) ? *named : receive.get().pathOf(logName);
         }
-        return log;
+        return *log;
     }
     bool sinFirmador = false;  // told once per pass
 };
@@ -244,7 +244,7 @@ SendStep sendStep(Pass& pass, const std::string& path, const std::string& name) 
     step.stage = SendStep::Stage::Sent;
     step.hora = formatTime(ctx.clock.now());
     step.logFailed = static_cast<bool>(
-        appendDailyLogExact(pass.logPath(), {logLine(LogKind::Enviado, name, step.hora)}));
+        appendDailyLog(pass.logPath(), {logLine(LogKind::Enviado, name, step.hora)}));
     // Written even when the log failed: it is what keeps the file from going out again.
     step.registryFailed = static_cast<bool>(appendRegistryLine(pass.registryPath, name, *modified));
     return step;
@@ -295,9 +295,10 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
     setEvento(ctx, "Archivo Enviado.. ");
     ctx.lists.add(ListId::Enviados, logEntry(name, step.hora));
     if (step.registryFailed || step.logFailed) {
-        detienePorEscritura(ctx, "ERROR, no se pudo escribir en " +
-                                     (step.registryFailed ? pass.registryPath : pass.logPath()) +
-                                     " después de enviar " + name);
+        detienePorEscritura(ctx,
+                            "ERROR, no se pudo escribir en " +
+                                (step.registryFailed ? pass.registryPath : pass.logPath().str()) +
+                                " después de enviar " + name);
     }
 }
 

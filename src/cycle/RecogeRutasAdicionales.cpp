@@ -78,7 +78,7 @@ void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
             if (!sendIndex) {
                 sendIndex.emplace(resolvePath(send));
             }
-            if (copyFileKeepTimeExact(path, sendIndex->pathOf(n))) {
+            if (copyFileKeepTime(resolveExact(path), sendIndex->pathOf(n))) {
                 ctx.captions.set(Caption::Evento,
                                  "ERROR, no se pudo copiar " + path + " a " + send);
                 continue;

@@ -51,16 +51,16 @@ void RegresaArchivosRutas(CycleContext& ctx) {
             if (!routeIndex->contains(name) || !sendIndex->contains(name)) {
                 continue;
             }
-            const std::string from = sendIndex->pathOf(name);
-            const std::string to = routeIndex->pathOf(name);
+            const ExactPath from = sendIndex->pathOf(name);
+            const ExactPath to = routeIndex->pathOf(name);
             const auto sentTime = modificationTime(from);
             const auto routeTime = modificationTime(to);
             if (!sentTime || !routeTime || *sentTime == *routeTime) {
                 continue;
             }
-            if (copyFileKeepTimeExact(from, to)) {
+            if (copyFileKeepTime(from, to)) {
                 ctx.captions.set(Caption::Evento,
-                                 "ERROR, no se pudo copiar " + from + " a " + routes[k]);
+                                 "ERROR, no se pudo copiar " + from.str() + " a " + routes[k]);
             }
         }
     }
