@@ -98,9 +98,9 @@ std::vector<Effect> recordBatch(FtpClient& ftp, const std::vector<Fetched>& fetc
         effects.push_back({Effect::Kind::Evento, std::move(text)});
     };
     const FolderIndex receive(receiveDir, wanted);
-    const std::string logPath = receive.pathOf(logName);
-    if (appendDailyLogExact(logPath, {})) {
-        evento("ERROR, no se pudo abrir " + logPath);
+    const ExactPath logPath = receive.pathOf(logName);
+    if (appendDailyLog(logPath, {})) {
+        evento("ERROR, no se pudo abrir " + logPath.str());
     }
     std::set<std::string> notCommitted;
     if (!ok(ftp.CommitDownloadBatch())) {
@@ -114,7 +114,6 @@ std::vector<Effect> recordBatch(FtpClient& ftp, const std::vector<Fetched>& fetc
         }
     }
     std::vector<const Fetched*> arrived;
-    std::vector<std::string> places;
     for (const Fetched& r : fetched) {
         if (notCommitted.count(r.local) != 0) {
             evento("ERROR, no se pudo escribir " + r.local);
@@ -123,10 +122,10 @@ std::vector<Effect> recordBatch(FtpClient& ftp, const std::vector<Fetched>& fetc
         }
         // Fetched under the name as written: an older file under another
         // case is the same file to the operator, and is replaced.
-        const std::string place = receive.pathOf(r.name);
-        if (place != r.local && moveFileReplaceExact(r.local, place)) {
+        const ExactPath place = receive.pathOf(r.name);
+        if (place.str() != r.local && moveFileReplace(resolveExact(r.local), place)) {
             (void)removeFile(r.local);
-            evento("ERROR, no se pudo escribir " + place);
+            evento("ERROR, no se pudo escribir " + place.str());
             effects.push_back({Effect::Kind::Failed, r.name});
             continue;
         }
@@ -137,24 +136,23 @@ std::vector<Effect> recordBatch(FtpClient& ftp, const std::vector<Fetched>& fetc
         if (*size == 0) {
             // Empty: removed, and the marker stays so the next search tries again.
             if (removeFile(place)) {
-                evento("ERROR, no se pudo borrar " + place);
+                evento("ERROR, no se pudo borrar " + place.str());
             }
             continue;
         }
         arrived.push_back(&r);
-        places.push_back(place);
     }
     std::vector<std::string> lines;
     for (const Fetched* r : arrived) {
         lines.push_back(logLine(LogKind::Recibido, r->name, time));
     }
-    std::error_code logged = appendDailyLogExact(logPath, lines);
+    std::error_code logged = appendDailyLog(logPath, lines);
     if (!logged && !lines.empty()) {
         logged = flushFile(logPath);
     }
     if (logged) {
         // Unrecorded: the markers stay, and the next search records them.
-        evento("ERROR, no se pudo escribir en " + logPath);
+        evento("ERROR, no se pudo escribir en " + logPath.str());
         for (const Fetched* r : arrived) {
             effects.push_back({Effect::Kind::Failed, r->name});
         }

@@ -131,7 +131,7 @@ void purgeReceiveFolder(Purge& purge) {
         }
         const std::string path = joinPath(receive, entry.name);
         if (seRespalda(ansi, purge.patente())) {
-            if (copyFileKeepTimeExact(path, copies.pathOf(entry.name))) {
+            if (copyFileKeepTime(resolveExact(path), copies.pathOf(entry.name))) {
                 purge.fail("ERROR, no se pudo copiar " + entry.name + " a " + backup +
                            ", se conserva en " + receive);
                 continue;

@@ -77,7 +77,7 @@ void copyResponsesToRoutes(CycleContext& ctx, std::vector<std::string>& errors) 
             if (!routeIndex) {
                 routeIndex.emplace(resolvePath(routes[j]));
             }
-            if (copyFileKeepTimeExact(receiveIndex->pathOf(name), routeIndex->pathOf(name))) {
+            if (copyFileKeepTime(receiveIndex->pathOf(name), routeIndex->pathOf(name))) {
                 errors.push_back("ERROR, no se pudo copiar " + name + " a " + routes[j]);
                 continue;
             }

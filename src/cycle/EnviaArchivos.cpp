@@ -81,7 +81,7 @@ class LazyIndex {
 // Copies the file into a folder of the pass under its name in lower case.
 bool copyInto(const std::string& path, const std::string& name, LazyIndex& folder) {
     FolderIndex& index = folder.get();
-    if (copyFileKeepTimeExact(path, index.pathOf(name))) {
+    if (copyFileKeepTime(resolveExact(path), index.pathOf(name))) {
         return false;
     }
     index.added(name);
@@ -110,14 +110,14 @@ struct Pass {
     LazyIndex receive;
     std::string logName;
     std::string registryPath;
-    std::string log;
+    std::optional<ExactPath> log;
 
-    const std::string& logPath() {
-        if (log.empty()) {
-            const std::string named = joinPath(dirs.receive, logName);
-            log = isRegularFileExact(named) ? named : receive.get().pathOf(logName);
+    const ExactPath& logPath() {
+        if (!log) {
+            const std::optional<ExactPath> named = asOnDisk(joinPath(dirs.receive, logName));
+            log = named && isRegularFile(*named) ? *named : receive.get().pathOf(logName);
         }
-        return log;
+        return *log;
     }
     bool sinFirmador = false;  // told once per pass
 };
@@ -257,9 +257,9 @@ SendStep sendStep(Pass& pass, const std::string& path, const std::string& name) 
         return step;
     }
     step.hora = formatTime(ctx.clock.now());
-    const std::string& logPath = pass.logPath();
+    const ExactPath& logPath = pass.logPath();
     const std::optional<std::uintmax_t> logSize = fileSize(logPath);
-    if (appendDailyLogExact(logPath, {logLine(LogKind::Enviado, name, step.hora)})) {
+    if (appendDailyLog(logPath, {logLine(LogKind::Enviado, name, step.hora)})) {
         (void)takeBackDailyLog(logPath, logSize);
         undoCopy(pass.pending, name, hadMarker);
         undoCopy(pass.sent, name, hadCopy);
@@ -302,7 +302,7 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
                                          ", el archivo " + name + " no se envió");
             return;
         case SendStep::Stage::Log:
-            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.logPath() +
+            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.logPath().str() +
                                          ", el archivo " + name + " no se envió");
             return;
         case SendStep::Stage::PendingCopy:

@@ -78,7 +78,7 @@ void collectRouteFiles(CycleContext& ctx, const SentRegistry& registry,
             if (!sendIndex) {
                 sendIndex.emplace(resolvePath(send));
             }
-            if (copyFileKeepTimeExact(path, sendIndex->pathOf(n))) {
+            if (copyFileKeepTime(resolveExact(path), sendIndex->pathOf(n))) {
                 errors.push_back("ERROR, no se pudo copiar " + path + " a " + send);
                 continue;
             }

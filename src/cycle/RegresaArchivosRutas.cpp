@@ -50,15 +50,15 @@ void copySignedFilesBack(CycleContext& ctx, std::vector<std::string>& errors) {
             if (!routeIndex->contains(name) || !sendIndex->contains(name)) {
                 continue;
             }
-            const std::string from = sendIndex->pathOf(name);
-            const std::string to = routeIndex->pathOf(name);
+            const ExactPath from = sendIndex->pathOf(name);
+            const ExactPath to = routeIndex->pathOf(name);
             const auto sentTime = modificationTime(from);
             const auto routeTime = modificationTime(to);
             if (!sentTime || !routeTime || *sentTime == *routeTime) {
                 continue;
             }
-            if (copyFileKeepTimeExact(from, to)) {
-                errors.push_back("ERROR, no se pudo copiar " + from + " a " + routes[k]);
+            if (copyFileKeepTime(from, to)) {
+                errors.push_back("ERROR, no se pudo copiar " + from.str() + " a " + routes[k]);
             }
         }
     }

@@ -25,9 +25,8 @@ std::error_code appendDailyLog(const std::string& path, const std::vector<std::s
     return appendAnsiLines(path, lines);
 }
 
-std::error_code appendDailyLogExact(const std::string& path,
-                                    const std::vector<std::string>& lines) {
-    return appendAnsiLinesExact(path, lines);
+std::error_code appendDailyLog(const ExactPath& path, const std::vector<std::string>& lines) {
+    return appendAnsiLines(path, lines);
 }
 
 std::error_code takeBackDailyLog(const std::string& path,

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileNames.h"
 #include "state/ConfigRecord.h"
 
 // The daily log: one "E - " or "R - " line per file sent or response
@@ -27,7 +28,7 @@ std::string logLine(LogKind kind, const std::string& name, const std::string& ti
 // Appends lines to the log, creating it when missing.
 std::error_code appendDailyLog(const std::string& path, const std::vector<std::string>& lines);
 // The same, with the path as it stands on disk (a FolderIndex gives it).
-std::error_code appendDailyLogExact(const std::string& path, const std::vector<std::string>& lines);
+std::error_code appendDailyLog(const ExactPath& path, const std::vector<std::string>& lines);
 
 // Takes back what was appended since the log had sizeBefore bytes (none:
 // the log was missing and goes again).

@@ -127,11 +127,10 @@ std::error_code appendAnsiLines(const std::string& path, const std::vector<std::
         [&](const std::string& bytes) { return appendFileBytes(path, bytes); });
 }
 
-std::error_code appendAnsiLinesExact(const std::string& path,
-                                     const std::vector<std::string>& lines) {
+std::error_code appendAnsiLines(const ExactPath& path, const std::vector<std::string>& lines) {
     return appendLines(
-        lines, [&] { return endsInCutLineExact(path); },
-        [&](const std::string& bytes) { return appendFileBytesExact(path, bytes); });
+        lines, [&] { return endsInCutLine(path); },
+        [&](const std::string& bytes) { return appendFileBytes(path, bytes); });
 }
 
 }  // namespace torva

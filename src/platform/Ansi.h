@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileNames.h"
+
 // The service's text files are Windows-1252 with CR LF line ends; inside the
 // program text is UTF-8. These convert at the edge.
 namespace torva {
@@ -27,7 +29,6 @@ std::error_code writeAnsiLines(const std::string& path, const std::vector<std::s
 // After a last line without its end, the new lines start on a line of their own.
 std::error_code appendAnsiLines(const std::string& path, const std::vector<std::string>& lines);
 // The same, with the path as it stands on disk (a FolderIndex gives it).
-std::error_code appendAnsiLinesExact(const std::string& path,
-                                     const std::vector<std::string>& lines);
+std::error_code appendAnsiLines(const ExactPath& path, const std::vector<std::string>& lines);
 
 }  // namespace torva

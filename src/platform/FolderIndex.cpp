@@ -44,13 +44,13 @@ FolderIndex::FolderIndex(const std::string& directory, const std::vector<std::st
     });
 }
 
-std::string FolderIndex::pathOf(std::string_view name) const {
+ExactPath FolderIndex::pathOf(std::string_view name) const {
     std::string folded = foldName(name);
     if (const auto it = names_.find(folded); it != names_.end()) {
-        return joinPath(directory_, it->second);
+        return ExactPath(joinPath(directory_, it->second));
     }
-    const std::string path = joinPath(directory_, name);
-    return covers(folded) ? path : resolvePath(path);
+    std::string path = joinPath(directory_, name);
+    return ExactPath(covers(folded) ? std::move(path) : resolvePath(path));
 }
 
 bool FolderIndex::contains(std::string_view name) const {

@@ -31,7 +31,7 @@ class FolderIndex {
 
     // The path of the entry whose name matches without regard to case, or the
     // folder joined with name when there is none; either is exact on disk.
-    std::string pathOf(std::string_view name) const;
+    ExactPath pathOf(std::string_view name) const;
     bool contains(std::string_view name) const;
 
     // Keeps the index current with what its owner creates or removes.

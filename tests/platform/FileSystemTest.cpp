@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -67,9 +66,8 @@ TEST(FileSystem, AtomicWriteLeavesNoTemporaryFileAndKeepsOldContentOnFailure) {
     EXPECT_TRUE(writeFileAtomic(joinPath(dir.file("missing"), "a"), "x"));
 }
 
-// A file written in pieces well past the size where it starts going to disk
-// while it is written: finished, it holds every byte; dropped part way, or
-// failing part way, it leaves neither a temporary file nor a changed target.
+// A file written in pieces: finished, it holds every byte; dropped part way,
+// or failing part way, it leaves neither a temporary file nor a changed target.
 TEST(FileSystem, AFileWrittenInPiecesIsWholeOrGone) {
     TempDir dir;
     const std::string path = dir.file("m1234001.123");

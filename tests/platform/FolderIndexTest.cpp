@@ -29,9 +29,9 @@ TEST_P(FolderIndexModes, FindsNamesWithoutRegardToCaseAndFollowsItsOwner) {
     test::writeBytes(dir.file("Ñandú.TXT"), "y");
     test::writeBytes(dir.file("otro.TXT"), "z");
     FolderIndex index = make(dir.path());
-    EXPECT_EQ(index.pathOf("m1234001.123"), dir.file("M1234001.123"));
-    EXPECT_EQ(index.pathOf("ñANDÚ.txt"), dir.file("Ñandú.TXT"));
-    EXPECT_EQ(index.pathOf("m1234002.123"), dir.file("m1234002.123"));
+    EXPECT_EQ(index.pathOf("m1234001.123").str(), dir.file("M1234001.123"));
+    EXPECT_EQ(index.pathOf("ñANDÚ.txt").str(), dir.file("Ñandú.TXT"));
+    EXPECT_EQ(index.pathOf("m1234002.123").str(), dir.file("m1234002.123"));
     EXPECT_FALSE(index.contains("m1234002.123"));
     // A name the listing did not keep is still found, on disk.
     EXPECT_TRUE(index.contains("OTRO.txt"));
@@ -41,13 +41,13 @@ TEST_P(FolderIndexModes, FindsNamesWithoutRegardToCaseAndFollowsItsOwner) {
     EXPECT_EQ(bytes, "z");
 
     index.added("M1234002.123");
-    EXPECT_EQ(index.pathOf("m1234002.123"), dir.file("M1234002.123"));
+    EXPECT_EQ(index.pathOf("m1234002.123").str(), dir.file("M1234002.123"));
     index.removed("m1234001.123");
     EXPECT_FALSE(index.contains("M1234001.123"));
 
     FolderIndex missing = make(dir.file("nada"));
     EXPECT_TRUE(missing.error());
-    EXPECT_EQ(missing.pathOf("m1234001.123"), joinPath(dir.file("nada"), "m1234001.123"));
+    EXPECT_EQ(missing.pathOf("m1234001.123").str(), joinPath(dir.file("nada"), "m1234001.123"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeAndWanted, FolderIndexModes, ::testing::Bool());

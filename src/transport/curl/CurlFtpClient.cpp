@@ -383,7 +383,7 @@ FtpCode CurlFtpClient::CommitDownloadBatch() {
         FtpCode first = ftp::kOk;
         for (std::size_t i = 0; i < staged.size(); ++i) {
             const Staged& s = staged[i];
-            if (!flushed[i] && !moveFileReplaceExact(s.temporary, s.target)) {
+            if (!flushed[i] && !moveFileReplace(s.temporary, s.target)) {
                 continue;
             }
             (void)removeFile(s.temporary);  // the target stays as it was

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileNames.h"
 #include "transport/curl/CurlErrorMap.h"
 #include "transport/FtpClient.h"
 
@@ -116,8 +117,8 @@ class CurlFtpClient final : public FtpClient {
     // Downloads of the open batch: complete in their temporary files, not
     // yet on the disk for sure, not yet in place.
     struct Staged {
-        std::string temporary;
-        std::string target;
+        ExactPath temporary;
+        ExactPath target;
     };
     bool batching_ = false;
     std::vector<Staged> staged_;

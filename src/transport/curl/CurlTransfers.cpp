@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/FileSystem.h"
 #include "platform/FolderIndex.h"
@@ -181,11 +182,11 @@ FtpCode CurlFtpClient::download(const std::string& localPath, const std::string&
     // The folder is found without regard to case; the name is taken as
     // written, so that a folder of any size costs no listing.
     const std::filesystem::path target = toFsPath(localPath);
-    const std::string directory = resolvePath(fromFsPath(target.parent_path()));
+    const ExactPath directory = resolveExact(fromFsPath(target.parent_path()));
     if (!isDirectory(directory)) {
         return ftp::kLocalCreateFailed;
     }
-    const std::string finalPath = joinPath(directory, fromFsPath(target.filename()));
+    const ExactPath finalPath = ExactPath::in(directory, fromFsPath(target.filename()));
     sweepLeftovers(directory);
     // Most responses are not there yet: unless a listing showed the file, ask
     // for its size first, which needs no data connection. A server without
@@ -208,17 +209,17 @@ FtpCode CurlFtpClient::download(const std::string& localPath, const std::string&
         }
         // Created before the transfer: an empty remote file calls no callback.
         Sink sink;
-        std::string temp;
-        for (int n = 0; n < 8 && temp.empty(); ++n) {
-            const std::string candidate =
-                joinPath(directory, temporaryDownloadName(static_cast<std::uint32_t>(random_())));
+        std::optional<ExactPath> temp;
+        for (int n = 0; n < 8 && !temp; ++n) {
+            ExactPath candidate = ExactPath::in(
+                directory, temporaryDownloadName(static_cast<std::uint32_t>(random_())));
             if (sink.file.create(candidate)) {
-                temp = candidate;
+                temp = std::move(candidate);
             } else if (!sink.file.existed()) {
                 break;
             }
         }
-        if (temp.empty()) {
+        if (!temp) {
             return ftp::kLocalCreateFailed;
         }
         const Attempt a = perform(url, [&](CURL* h) {
@@ -228,17 +229,17 @@ FtpCode CurlFtpClient::download(const std::string& localPath, const std::string&
         const bool written =
             (batching_ ? sink.file.close() : sink.file.syncAndClose()) && !sink.failed;
         if (a.result == CURLE_OK && written && batching_) {
-            staged_.push_back({temp, finalPath});
+            staged_.push_back({*temp, finalPath});
             return ftp::kOk;
         }
         if (a.result == CURLE_OK && written) {
-            if (moveFileReplaceExact(temp, finalPath)) {
-                removeFile(temp);
+            if (moveFileReplace(*temp, finalPath)) {
+                removeFile(*temp);
                 return ftp::kLocalWriteFailed;
             }
             return ftp::kOk;
         }
-        removeFile(temp);
+        removeFile(*temp);
         if (sink.failed || a.result == CURLE_OK) {
             return ftp::kLocalWriteFailed;
         }

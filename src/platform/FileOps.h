@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+// The system calls that a file's durability rests on. The file functions
+// take them as an argument whose default is the system's own; a test passes
+// one that fails where it wants (a write cut short, a flush or a rename
+// refused) and checks what the function reports and leaves behind.
+namespace torva {
+
+class FileOps {
+  public:
+    FileOps() = default;
+    virtual ~FileOps() = default;
+    FileOps(const FileOps&) = delete;
+    FileOps& operator=(const FileOps&) = delete;
+
+    // Writes all of bytes to the open descriptor, or says why not.
+    virtual std::error_code write(int fd, std::string_view bytes) const;
+    // Forces what is written to the descriptor onto the disk.
+    virtual std::error_code sync(int fd) const;
+    virtual std::error_code close(int fd) const;
+    // Renames from to to, replacing to.
+    virtual std::error_code rename(const std::filesystem::path& from,
+                                   const std::filesystem::path& to) const;
+};
+
+// The system's own calls.
+const FileOps& systemFileOps();
+
+}  // namespace torva
