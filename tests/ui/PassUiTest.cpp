@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "cycle/StartCaptions.h"
 #include "EventProbe.h"
 #include "logview/DailyLog.h"
 #include "names/WorkDirs.h"
@@ -22,8 +23,8 @@
 
 // The window while a pass runs against a server that answers each command
 // 50 ms late: it goes on processing events, and Detener or closing it ends
-// the pass after the file in flight with every file either sent and recorded
-// or untouched.
+// the pass at once, the file in flight cut short, with every file either sent
+// and recorded or unrecorded and untouched.
 namespace torva::ui {
 namespace {
 
@@ -57,13 +58,15 @@ struct Office {
     CurlFtpClient client;
     std::unique_ptr<Form1> form;
 
-    Office() {
+    // mode: the test server's; a server that never answers logs when it holds a client.
+    explicit Office(std::string mode = "normal", FtpTimeouts timeouts = {5, 5, 5, 5}) {
         for (const char* d : {"REC", "ENV", "ENV/general"}) {
             makeDirectory(remote.path() + "/" + d);
         }
         test::FtpServer::Options options;
         options.root = remote.path();
-        options.extraArgs = {"--command-delay", "50"};
+        options.mode = std::move(mode);
+        options.extraArgs = {"--command-delay", "50", "--event-log", events()};
         server = std::make_unique<test::FtpServer>(options);
         makeDirectory(send);
         makeDirectory(receive);
@@ -87,32 +90,43 @@ struct Office {
                                        {slot::kAutoSend, "1"},
                                        {slot::kPurge, "0"}}));
         form = std::make_unique<Form1>(dialogs, clock, HostIdentity{"pc", "127.0.0.1"});
-        client.settings().timeouts = {5, 5, 5, 5};
+        client.settings().timeouts = timeouts;
         form->setFtpClient(&client);
         form->load(0, local.path());
         form->show();
     }
 
+    std::string events() const { return local.file("server-events.log"); }
+    bool serverLogged(const std::string& event) const {
+        return readText(events()).find(event) != std::string::npos;
+    }
+
     QPushButton* start() { return form->findChild<QPushButton*>(QStringLiteral("Start_Button")); }
     std::size_t uploaded() const { return countFiles(remote.path() + "/REC"); }
 
-    // Each file is either sent with all its records or untouched in the send folder.
+    // Each file is either sent with all its records, or unrecorded and
+    // untouched in the send folder; the one the stop cut short may have
+    // reached the server, and goes again at the next start.
     void expectEachFileWholeOrUntouched(std::size_t& sent) const {
         const WorkDirs dirs = workDirs(form->state().config);
         const std::string log = readText(dailyLogPath(form->state().config, 343));
         const std::string registry = readText(dirs.registry);
         sent = 0;
+        int cutShort = 0;
         for (int i = 1; i <= kFiles; ++i) {
             const std::string n = fileName(i);
-            const bool onServer = isRegularFile(remote.path() + "/REC/" + n);
+            const bool recorded = registry.find(n) != std::string::npos;
             SCOPED_TRACE(n);
-            EXPECT_EQ(isRegularFile(joinPath(dirs.pending, n)), onServer);
-            EXPECT_EQ(isRegularFile(joinPath(dirs.sent, n)), onServer);
-            EXPECT_EQ(log.find("E - " + n) != std::string::npos, onServer);
-            EXPECT_EQ(registry.find(n) != std::string::npos, onServer);
+            EXPECT_EQ(isRegularFile(joinPath(dirs.pending, n)), recorded);
+            EXPECT_EQ(isRegularFile(joinPath(dirs.sent, n)), recorded);
+            EXPECT_EQ(log.find("E - " + n) != std::string::npos, recorded);
             EXPECT_TRUE(isRegularFile(joinPath(send, n)));
-            sent += onServer ? 1 : 0;
+            const bool onServer = isRegularFile(remote.path() + "/REC/" + n);
+            EXPECT_TRUE(onServer || !recorded);
+            cutShort += onServer && !recorded ? 1 : 0;
+            sent += recorded ? 1 : 0;
         }
+        EXPECT_LE(cutShort, 1);
     }
 
     static std::string readText(const std::string& path) {
@@ -149,7 +163,7 @@ TEST(PassUi, TheWindowProcessesEventsWhileAPassRuns) {
     EXPECT_LT(probe.longestGap(), pass / 2);
 }
 
-TEST(PassUi, DetenerDuringAPassEndsItAfterTheFileInFlight) {
+TEST(PassUi, DetenerDuringAPassEndsItWithTheFileInFlight) {
     Office office;
     // The operator's click, while the button's own click of Iniciar runs the pass.
     whenUploaded(office, 2, [&office] { QTest::mouseClick(office.start(), Qt::LeftButton); });
@@ -160,11 +174,47 @@ TEST(PassUi, DetenerDuringAPassEndsItAfterTheFileInFlight) {
     EXPECT_FALSE(office.form->state().cycle.stopRequested);
     std::size_t sent = 0;
     office.expectEachFileWholeOrUntouched(sent);
-    EXPECT_GE(sent, 2u);
+    EXPECT_GE(sent, 1u);  // the second may have been cut short
     EXPECT_LT(sent, static_cast<std::size_t>(kFiles));
 }
 
-TEST(PassUi, ClosingDuringAPassAsksThenClosesWhenTheFileInFlightIsDone) {
+// The service takes an upload's data and never answers: Detener says at
+// once that the cycle is stopping, and ends the upload in flight instead of
+// waiting out its time-out. Nothing of that file is recorded, nothing fails.
+TEST(PassUi, DetenerEndsAnUploadTheServiceNeverAnswers) {
+    // Only the abort can end the wait: broken, the test outlasts its time limit.
+    Office office("hang-stor", {3600, 3600, 3600, 3600, 3600});
+    auto* poll = new QTimer(office.form.get());
+    poll->setInterval(5);
+    std::string saidAtOnce;
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        if (office.serverLogged("withheld STOR")) {
+            poll->stop();
+            QTest::mouseClick(office.start(), Qt::LeftButton);
+            saidAtOnce = office.form->state().captions.get(Caption::Evento);
+        }
+    });
+    poll->start();
+    office.start()->click();
+
+    EXPECT_EQ(saidAtOnce, kEventoDeteniendo);
+    EXPECT_EQ(office.start()->text(), QStringLiteral("&Iniciar"));
+    EXPECT_FALSE(office.client.IsConnected());
+    EXPECT_FALSE(office.form->state().cycle.stopRequested);
+    EXPECT_TRUE(office.dialogs.componentErrors.empty());
+    const WorkDirs dirs = workDirs(office.form->state().config);
+    for (int i = 1; i <= kFiles; ++i) {
+        const std::string n = fileName(i);
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(isRegularFile(joinPath(dirs.pending, n)));
+        EXPECT_FALSE(isRegularFile(joinPath(dirs.sent, n)));
+        EXPECT_TRUE(isRegularFile(joinPath(office.send, n)));
+    }
+    EXPECT_EQ(Office::readText(dirs.registry), "");
+    EXPECT_EQ(Office::readText(dailyLogPath(office.form->state().config, 343)), "");
+}
+
+TEST(PassUi, ClosingDuringAPassAsksThenClosesWithTheFileInFlightCutShort) {
     Office office;
     office.dialogs.answer(DialogAnswer::Yes);  // leave during the pass
     whenUploaded(office, 2, [&office] { office.form->close(); });
