@@ -12,6 +12,7 @@
 #include "logview/DailyLog.h"
 #include "manual/ArchivosaEnviar.h"
 #include "names/FileNames.h"
+#include "names/JulianDay.h"
 #include "names/SentRegistry.h"
 #include "names/WorkDirs.h"
 #include "platform/DateText.h"
@@ -434,7 +435,10 @@ void EnviaArchivos(CycleContext& ctx) {
             continue;  // gone since the scan, or not signed: tried again next pass
         }
         const NameParts parts = parseName(name);
-        const bool diaCorrecto = cumpleDia(parts, ctx.julianDay);
+        // The day held, or the clock's: a pass that began before midnight
+        // holds the old day until it ends, and a file of the new day is good.
+        const bool diaCorrecto =
+            cumpleDia(parts, ctx.julianDay) || cumpleDia(parts, Get_Juliano(ctx.clock));
         if (diaCorrecto && cumpleFolio(parts, lower, upper)) {
             envia(pass, path, name);
         } else {

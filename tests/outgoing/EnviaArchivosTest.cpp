@@ -109,6 +109,22 @@ TEST(EnviaArchivos, AnUpperCaseNameIsSentAndCopiedInLowerCase) {
     EXPECT_TRUE(f.lists.get(ListId::SendFiles).empty());
 }
 
+// A pass that began before midnight holds the old day until it ends: a file
+// of the new day, which the clock now shows, is sent, not refused for its day.
+TEST(EnviaArchivos, AFileOfTheClocksNewDayIsSentByAPassOfTheDayBefore) {
+    PassFixture f;
+    f.clock.set({2026, 5, 4, 0, 0, 30});  // day 124; the pass still holds day 123
+    f.drop("m1234001.124", "nuevo");
+    f.drop("m1234002.123", "del día");
+    f.drop("m1234003.122", "viejo");
+
+    EnviaArchivos(f.ctx);
+    EXPECT_EQ(f.namesIn(f.remoteFile("REC")),
+              (std::vector<std::string>{"m1234001.124", "m1234002.123"}));
+    EXPECT_EQ(f.lists.get(ListId::Rechazados),
+              std::vector<std::string>{"m1234003.122 00:00  JULIANO MAL"});
+}
+
 TEST(EnviaArchivos, WrongDayOrFolioIsRefusedToRechaza) {
     PassFixture f;
     f.config.set(slot::kUpperFolio, "050");
