@@ -69,7 +69,7 @@ void collectRouteFiles(CycleContext& ctx, const SentRegistry& registry,
             }
             const std::string path = joinPath(directory, n);
             const auto modified = modificationTime(path);
-            if (!modified || registry.holds(asciiLower(n), fileTimeText(*modified))) {
+            if (!modified || registry.holdsFile(asciiLower(n), *modified)) {
                 continue;
             }
             if (esEnvio) {

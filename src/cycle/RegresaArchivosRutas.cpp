@@ -5,6 +5,8 @@
 
 #include "cycle/MismaCarpeta.h"
 #include "names/FileNames.h"
+#include "names/SentRegistry.h"
+#include "names/WorkDirs.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderIndex.h"
 #include "platform/Paths.h"
@@ -24,6 +26,7 @@ void copySignedFilesBack(CycleContext& ctx, std::vector<std::string>& errors) {
     const std::vector<std::string>& letters = ctx.lists.get(ListId::ArchivosE);
     const std::vector<std::string>& sent = ctx.lists.get(ListId::Enviados);
     const std::string& send = ctx.config.get(slot::kSendDir);
+    const std::string registry = workDirs(ctx.config).registry;
     std::optional<FolderIndex> sendIndex;
     const std::size_t count = std::min(routes.size(), letters.size());
     for (std::size_t k = 0; k < count; ++k) {
@@ -54,11 +57,16 @@ void copySignedFilesBack(CycleContext& ctx, std::vector<std::string>& errors) {
             const ExactPath to = routeIndex->pathOf(name);
             const auto sentTime = modificationTime(from);
             const auto routeTime = modificationTime(to);
-            if (!sentTime || !routeTime || *sentTime == *routeTime) {
+            if (!sentTime || !routeTime || sameFileTime(*sentTime, *routeTime)) {
                 continue;
             }
             if (copyFileKeepTime(from, to)) {
                 errors.push_back("ERROR, no se pudo copiar " + from.str() + " a " + routes[k]);
+                // Its content went out signed: recorded as it stands in the
+                // route, it is not collected and sent again while unchanged.
+                if (appendRegistryLine(registry, name, *routeTime)) {
+                    errors.push_back("ERROR, no se pudo escribir en " + registry);
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "names/SentRegistry.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,27 @@ std::string fileTimeText(FileTime time) {
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year,
                   t.hour, t.minute, t.second);
     return text;
+}
+
+namespace {
+
+// No fraction and even seconds: all FAT keeps.
+bool coarse(FileTime t) {
+    return t.time_since_epoch() % std::chrono::seconds(2) == FileTime::duration::zero();
+}
+
+std::chrono::sys_seconds wholeSeconds(FileTime t) {
+    return std::chrono::floor<std::chrono::seconds>(t);
+}
+
+}  // namespace
+
+bool sameFileTime(FileTime a, FileTime b) {
+    if (wholeSeconds(a) == wholeSeconds(b)) {
+        return true;
+    }
+    const auto apart = a > b ? a - b : b - a;
+    return (coarse(a) || coarse(b)) && apart < std::chrono::seconds(2);
 }
 
 std::string registryLine(const std::string& name, FileTime modified) {
@@ -52,6 +74,18 @@ bool SentRegistry::holds(std::string_view lowerName, std::string_view timeText) 
     std::string key = ansiToUtf8(utf8ToAnsi(lowerName));
     key.append("|").append(timeText);
     return entries_.count(key) != 0;
+}
+
+bool SentRegistry::holdsFile(std::string_view lowerName, FileTime modified) const {
+    if (holds(lowerName, fileTimeText(modified))) {
+        return true;
+    }
+    if (!coarse(modified)) {
+        return false;
+    }
+    const auto second = std::chrono::seconds(1);
+    return holds(lowerName, fileTimeText(modified - second)) ||
+           holds(lowerName, fileTimeText(modified + second));
 }
 
 std::error_code openRegistry(const std::string& path) {

@@ -27,6 +27,10 @@ class SentRegistry {
 
     // An entry holds the name (already in lower case) with this time text.
     bool holds(std::string_view lowerName, std::string_view timeText) const;
+    // An entry holds the name with this time, at the registry's precision
+    // (seconds); a time a coarse file system keeps (FAT: even seconds, no
+    // fraction) also matches the entry of a second either side.
+    bool holdsFile(std::string_view lowerName, FileTime modified) const;
     std::size_t size() const { return entries_.size(); }
 
   private:
@@ -35,6 +39,10 @@ class SentRegistry {
 
 // Creates the registry when missing and proves that it takes lines.
 std::error_code openRegistry(const std::string& path);
+
+// The same time at the registry's precision, and within the 2 s a coarse
+// file system keeps when one of them is such a time.
+bool sameFileTime(FileTime a, FileTime b);
 
 // Appends the line of a file to the registry, creating it when missing.
 std::error_code appendRegistryLine(const std::string& path, const std::string& name,

@@ -135,6 +135,67 @@ TEST(Routes, WritesBackOnlyFilesThatChangedWhenSentAndStillInTheRoute) {
     EXPECT_TRUE(f.collected().empty());
 }
 
+// A route system that leaves its file read-only cannot take the signed copy
+// back: that is told, and the file is not collected and sent again while it
+// stays as it is; changed by its system, it is.
+TEST(Routes, AFileThatCannotTakeItsSignedCopyBackIsNotSentAgainWhileUnchanged) {
+    RouteFixture f;
+    f.drop(f.routeE, "e1234001.343");
+    f.collect();
+    writeBytes(joinPath(f.send, "e1234001.343"), "firmado");
+    setTime(joinPath(f.send, "e1234001.343"), 1);
+    f.recordSent("e1234001.343");
+    ASSERT_FALSE(setReadOnly(joinPath(f.routeE, "e1234001.343"), true));
+
+    CycleContext c = f.ctx();
+    RegresaArchivosRutas(c);
+    EXPECT_EQ(readBytes(joinPath(f.routeE, "e1234001.343")), "original e1234001.343");
+    EXPECT_EQ(f.caption(Caption::Evento).rfind("ERROR, no se pudo copiar ", 0), 0u);
+    removeFile(joinPath(f.send, "e1234001.343"));
+    f.collect();
+    EXPECT_TRUE(f.collected().empty());
+
+    ASSERT_FALSE(setReadOnly(joinPath(f.routeE, "e1234001.343"), false));
+    f.drop(f.routeE, "e1234001.343", 10);  // its system wrote it again
+    f.collect();
+    EXPECT_EQ(f.collected(), Names{"e1234001.343"});
+}
+
+// A route on a file system that keeps times to 2 s (FAT): the written-back
+// file's time is rounded, and still it is neither written back again nor
+// collected again.
+TEST(Routes, ARouteWithTwoSecondTimesTakesTheSignedCopyOnce) {
+    RouteFixture f;
+    f.drop(f.routeE, "e1234001.343");
+    f.collect();
+    const std::string sent = joinPath(f.send, "e1234001.343");
+    const std::string route = joinPath(f.routeE, "e1234001.343");
+    writeBytes(sent, "firmado");
+    // A time with a fraction, an odd second: FAT keeps the next even second.
+    using std::chrono::seconds;
+    auto odd = std::chrono::floor<seconds>(std::chrono::system_clock::now()) - seconds(61);
+    if (odd.time_since_epoch().count() % 2 == 0) {
+        odd -= seconds(1);
+    }
+    const auto signedAt = std::chrono::file_clock::from_sys(odd + std::chrono::milliseconds(300));
+    const auto keptByFat = std::chrono::file_clock::from_sys(odd + seconds(1));
+    std::filesystem::last_write_time(toFsPath(sent), signedAt);
+    f.recordSent("e1234001.343");
+
+    CycleContext c = f.ctx();
+    RegresaArchivosRutas(c);
+    ASSERT_EQ(readBytes(route), "firmado");
+    std::filesystem::last_write_time(toFsPath(route), keptByFat);
+
+    writeBytes(sent, "firmado otra vez");  // a second write-back would bring this
+    std::filesystem::last_write_time(toFsPath(sent), signedAt);
+    RegresaArchivosRutas(c);
+    EXPECT_EQ(readBytes(route), "firmado");
+    removeFile(sent);
+    f.collect();
+    EXPECT_TRUE(f.collected().empty());
+}
+
 TEST(Routes, ResponseRoutingRules) {
     struct Case {
         const char* response;
