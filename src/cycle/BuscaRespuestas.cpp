@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cycle/DistribuyeRespuestas.h"
+#include "cycle/FaultFile.h"
 #include "cycle/NombreRespuesta.h"
 #include "cycle/PatenteFiles.h"
 #include "logview/DailyLog.h"
@@ -21,6 +22,8 @@
 
 namespace torva {
 namespace {
+
+constexpr const char* kSearch = "Búsqueda de respuesta";
 
 void setEvento(CycleContext& ctx, std::string text) {
     ctx.captions.set(Caption::Evento, std::move(text));
@@ -318,7 +321,7 @@ void BuscaRespuestas(CycleContext& ctx) {
                     setEvento(ctx, pendingText(ctx, *step.unpublished));
                 }
                 if (step.failed) {
-                    ctx.faults.fail(*names[step.marker]);
+                    failFile(ctx, *names[step.marker], kSearch, "sin conexión con el servidor");
                 }
                 if (!step.download) {
                     continue;
@@ -336,9 +339,11 @@ void BuscaRespuestas(CycleContext& ctx) {
                 }
                 if (!d.connected) {
                     ctx.faults.sessionLost = true;
-                    ctx.faults.fail(name);
+                    failFile(ctx, name, kSearch,
+                             "se perdió la conexión, " + codeReason(codeNumber(d.code)));
                 } else if (published.state == PublishedResponses::State::Listed) {
-                    ctx.faults.fail(name);  // published, and still not fetched
+                    // Published, and still not fetched.
+                    failFile(ctx, name, kSearch, codeReason(codeNumber(d.code)));
                 }
             }
             if (lastRun) {
@@ -351,13 +356,15 @@ void BuscaRespuestas(CycleContext& ctx) {
         ctx.blocking([&] {
             effects = recordBatch(ctx.ftp, fetched, receiveDir, wanted, logName, *pending, time);
         });
+        std::string told;  // what a failure's line said before it
         for (Effect& effect : effects) {
             switch (effect.kind) {
                 case Effect::Kind::Evento:
+                    told = effect.text;
                     setEvento(ctx, std::move(effect.text));
                     break;
                 case Effect::Kind::Failed:
-                    ctx.faults.fail(effect.text);
+                    failFile(ctx, effect.text, kSearch, told);
                     break;
                 case Effect::Kind::Received:
                     ctx.lists.add(ListId::Recibidos, logEntry(effect.text, time));

@@ -4,6 +4,7 @@
 #include "cycle/CambioDeDia.h"
 #include "cycle/EnviaArchivos.h"
 #include "cycle/FallasPasada.h"
+#include "cycle/FaultFile.h"
 #include "cycle/MuestraPendientes.h"
 #include "cycle/PatenteFiles.h"
 #include "cycle/RunAsPass.h"
@@ -107,6 +108,8 @@ void pasada(CycleContext& ctx) {
     }
     if (ctx.faults.failed > 0) {
         ctx.captions.set(Caption::Evento, reporteFallas(ctx.faults));
+    } else if (ctx.cycle.faults.unseen() > 0) {
+        ctx.captions.set(Caption::Evento, faultSummary(ctx.cycle.faults));
     }
     ctx.cycle.elapsedSeconds = 1;
     ctx.gauges.setProgress(1);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "cycle/FaultFile.h"
 #include "cycle/MismaCarpeta.h"
 #include "cycle/PatenteFiles.h"
 #include "cycle/PurgeRules.h"
@@ -37,22 +38,16 @@ class Purge {
     int today() const { return today_; }
     const std::string& receive() const { return receive_; }
 
-    // Kept for the status line, which end() sets on the window's thread.
-    void fail(std::string text) {
-        if (failures_++ == 0) {
-            first_ = std::move(text);
-        }
-    }
+    // Kept for end(), which records them on the window's thread.
+    void fail(std::string text) { failures_.push_back(std::move(text)); }
 
+    // Each failure goes to the day's fault file and stays in view.
     void end() {
-        if (failures_ == 0) {
-            ctx_.captions.set(Caption::Evento, "Listo para iniciar");
-        } else if (failures_ == 1) {
-            ctx_.captions.set(Caption::Evento, first_);
-        } else {
-            ctx_.captions.set(Caption::Evento, first_ + " (" + std::to_string(failures_) +
-                                                   " fallas en la depuración)");
+        for (std::string& failure : failures_) {
+            recordFault(ctx_, "Depuración", "", std::move(failure));
         }
+        ctx_.captions.set(Caption::Evento, failures_.empty() ? std::string("Listo para iniciar")
+                                                             : faultSummary(ctx_.cycle.faults));
     }
 
     // The entries of a folder, listed once; a missing folder has none.
@@ -104,8 +99,7 @@ class Purge {
     std::string patente_;
     int today_;
     std::string receive_;
-    int failures_ = 0;
-    std::string first_;
+    std::vector<std::string> failures_;
 };
 
 // The receive folder: the earlier days' responses and logs are copied to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cycle/FaultFile.h"
 #include "cycle/MismaCarpeta.h"
 #include "names/FileNames.h"
 #include "platform/FileSystem.h"
@@ -93,7 +94,8 @@ void DistribuyeRespuestas(CycleContext& ctx) {
     std::vector<std::string> errors;
     ctx.blocking([&] { copyResponsesToRoutes(ctx, errors); });
     for (std::string& error : errors) {
-        ctx.captions.set(Caption::Evento, std::move(error));
+        ctx.captions.set(Caption::Evento, error);
+        recordFault(ctx, "Distribución", "", std::move(error));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cycle/FaultFile.h"
 #include "cycle/LineRepair.h"
 #include "cycle/RecogeRutasAdicionales.h"
 #include "cycle/RegresaArchivosRutas.h"
@@ -27,6 +28,19 @@
 
 namespace torva {
 namespace {
+
+constexpr const char* kSend = "Envío";
+constexpr const char* kReject = "Rechazo";
+
+// The name with its control characters shown as "?", for the fault file.
+std::string printableName(std::string name) {
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return name;
+}
 
 void setEvento(CycleContext& ctx, std::string text) {
     ctx.captions.set(Caption::Evento, std::move(text));
@@ -126,7 +140,8 @@ struct Pass {
 // The new files of the patente and the send letters, in lower case. On
 // POSIX an upper-case name on disk is found through the send folder's index.
 std::vector<std::string> buscaNuevos(Pass& pass, const std::vector<DirEntry>& entries,
-                                     const SentRegistry& registry) {
+                                     const SentRegistry& registry,
+                                     std::vector<std::string>& withControl) {
     const ConfigRecord& config = pass.ctx.config;
     const std::string patente = config.patente();
     const std::string& letters = config.get(slot::kSendLetters);
@@ -135,8 +150,12 @@ std::vector<std::string> buscaNuevos(Pass& pass, const std::vector<DirEntry>& en
     for (const DirEntry& entry : entries) {
         const std::string& n = entry.name;
         const NameParts parts = parseName(n);
-        if (tieneControl(n) || esArchivoError(n) || !cumpleLongitud(n, parts) ||
-            !cumplePatente(parts, patente) || entry.isDirectory || !cumpleLetra(n, letters)) {
+        if (tieneControl(n)) {
+            withControl.push_back(n);
+            continue;
+        }
+        if (esArchivoError(n) || !cumpleLongitud(n, parts) || !cumplePatente(parts, patente) ||
+            entry.isDirectory || !cumpleLetra(n, letters)) {
             continue;
         }
         const auto modified = modificationTime(pass.send.pathOf(n));
@@ -180,7 +199,8 @@ bool firmaSiToca(Pass& pass, const std::string& path, const std::string& name) {
 // A local write that the record of a sent file needs has failed. Going on
 // would upload the file again at every pass, or never fetch its response:
 // the operator is told and the pass ends, stopping the cycle.
-void detienePorEscritura(CycleContext& ctx, const std::string& text) {
+void stopForUnwritableRecord(CycleContext& ctx, const std::string& name, const std::string& text) {
+    recordFault(ctx, kSend, name, text);
     setEvento(ctx, text);
     showCritical(ctx.dialogs, text + ". Se detiene el ciclo de validación.");
     ctx.cycle.stopRequested = true;
@@ -289,7 +309,7 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
     CycleContext& ctx = pass.ctx;
     setEvento(ctx, "Enviando " + name);
     if (const ConnectCode c = ConnectToHost(pass.session); !ok(c)) {
-        ctx.faults.fail(name);
+        failFile(ctx, name, kSend, "no se pudo conectar, " + codeReason(codeNumber(c)));
         ctx.faults.sessionLost = true;  // the rest wait for the next pass
         return;
     }
@@ -299,20 +319,24 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
         case SendStep::Stage::Gone:
             return;
         case SendStep::Stage::Registry:
-            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.registryPath +
-                                         ", el archivo " + name + " no se envió");
+            stopForUnwritableRecord(ctx, name,
+                                    "ERROR, no se pudo escribir en " + pass.registryPath +
+                                        ", el archivo " + name + " no se envió");
             return;
         case SendStep::Stage::Log:
-            detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.logPath().str() +
-                                         ", el archivo " + name + " no se envió");
+            stopForUnwritableRecord(ctx, name,
+                                    "ERROR, no se pudo escribir en " + pass.logPath().str() +
+                                        ", el archivo " + name + " no se envió");
             return;
         case SendStep::Stage::PendingCopy:
-            detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " +
-                                         pass.dirs.pending + ", el archivo no se envió");
+            stopForUnwritableRecord(ctx, name,
+                                    "ERROR, no se pudo copiar " + name + " a " + pass.dirs.pending +
+                                        ", el archivo no se envió");
             return;
         case SendStep::Stage::SentCopy:
-            detienePorEscritura(ctx, "ERROR, no se pudo copiar " + name + " a " + pass.dirs.sent +
-                                         ", el archivo no se envió");
+            stopForUnwritableRecord(ctx, name,
+                                    "ERROR, no se pudo copiar " + name + " a " + pass.dirs.sent +
+                                        ", el archivo no se envió");
             return;
         case SendStep::Stage::Upload:
             if (step.partialLeft) {
@@ -323,7 +347,7 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
             if (step.code == ftp::kCancelled && ctx.cycle.stopRequested) {
                 return;  // stopped by the operator: left for the next start
             }
-            ctx.faults.fail(name);
+            failFile(ctx, name, kSend, codeReason(codeNumber(step.code)));
             if (!step.connected) {
                 // Without a session the rest wait for the next pass instead of
                 // each waiting out its own time-out.
@@ -339,8 +363,9 @@ void envia(Pass& pass, const std::string& path, const std::string& name) {
     ctx.lists.add(ListId::Enviados, logEntry(name, step.hora));
     if (step.registryFailed) {
         // Proven writable before, full since: the file goes out once more.
-        detienePorEscritura(ctx, "ERROR, no se pudo escribir en " + pass.registryPath +
-                                     " después de enviar " + name);
+        stopForUnwritableRecord(
+            ctx, name,
+            "ERROR, no se pudo escribir en " + pass.registryPath + " después de enviar " + name);
     }
 }
 
@@ -348,10 +373,12 @@ void rechaza(Pass& pass, const std::string& path, const std::string& name, bool 
     CycleContext& ctx = pass.ctx;
     if (!isDirectory(pass.dirs.rejected) && makeDirectory(pass.dirs.rejected)) {
         setEvento(ctx, "ERROR, no se pudo crear la carpeta " + pass.dirs.rejected);
+        recordFault(ctx, kReject, name, "no se pudo crear la carpeta " + pass.dirs.rejected);
         return;
     }
     // Without its copy in Rechaza the file stays where it is.
     if (!copyIntoOrTell(ctx, path, name, pass.rejected)) {
+        recordFault(ctx, kReject, name, "no se pudo copiar a " + pass.dirs.rejected);
         return;
     }
     std::string failure;
@@ -367,6 +394,7 @@ void rechaza(Pass& pass, const std::string& path, const std::string& name, bool 
                                           (diaCorrecto ? "  FOLIOS MAL" : " JULIANO MAL"));
     if (!failure.empty()) {
         setEvento(ctx, failure);
+        recordFault(ctx, kReject, name, failure);
     }
 }
 
@@ -415,7 +443,12 @@ void EnviaArchivos(CycleContext& ctx) {
               {}};
 
     std::vector<std::string> fresh;
-    ctx.blocking([&] { fresh = buscaNuevos(pass, entries, registry); });
+    std::vector<std::string> withControl;
+    ctx.blocking([&] { fresh = buscaNuevos(pass, entries, registry, withControl); });
+    for (const std::string& n : withControl) {
+        recordFault(ctx, kSend, printableName(n),
+                    "el nombre tiene caracteres de control, no se envía");
+    }
     ctx.lists.set(ListId::SendFiles, std::move(fresh));
 
     if (!ctx.config.flag(slot::kAutoSend) && !ctx.lists.get(ListId::SendFiles).empty()) {
@@ -431,8 +464,13 @@ void EnviaArchivos(CycleContext& ctx) {
             break;  // the rest stay untouched for the next pass
         }
         const std::string path = pass.send.pathOf(name);
-        if (!isRegularFile(path) || !firmaSiToca(pass, path, name)) {
-            continue;  // gone since the scan, or not signed: tried again next pass
+        if (!isRegularFile(path)) {
+            continue;  // gone since the scan
+        }
+        if (!firmaSiToca(pass, path, name)) {
+            recordFault(ctx, "Firma", name,
+                        "no se pudo firmar, se intentará en la siguiente pasada");
+            continue;
         }
         const NameParts parts = parseName(name);
         // The day held, or the clock's: a pass that began before midnight

@@ -20,9 +20,4 @@ std::string reporteFallas(const PassFaults& faults) {
            kQueFallo + ", el primero " + faults.firstFailed;
 }
 
-bool muestraReporteFallas(const Captions& captions) {
-    const std::string& evento = captions.get(Caption::Evento);
-    return evento.rfind(kPrefijo, 0) == 0 && evento.find(kQueFallo) != std::string::npos;
-}
-
 }  // namespace torva

@@ -10,8 +10,4 @@ namespace torva {
 // and the first of them. Empty for a pass without failures.
 std::string reporteFallas(const PassFaults& faults);
 
-// `Evento` shows such a report: the countdown leaves it in place until a
-// pass without failures replaces it.
-bool muestraReporteFallas(const Captions& captions);
-
 }  // namespace torva

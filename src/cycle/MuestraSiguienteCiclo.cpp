@@ -1,7 +1,5 @@
 #include "cycle/MuestraSiguienteCiclo.h"
 
-#include "cycle/FallasPasada.h"
-
 namespace torva {
 
 namespace {
@@ -13,7 +11,8 @@ void MuestraSiguienteCiclo(CycleContext& ctx) {
     const float step = kBarMaximum / static_cast<float>(length);
     const float value = ctx.gauges.progress();
     if (kBarMaximum > value + step) {
-        if (!muestraReporteFallas(ctx.captions)) {
+        // Failures not seen yet stay in view.
+        if (ctx.cycle.faults.unseen() == 0) {
             ctx.captions.set(Caption::Evento,
                              "Siguiente ciclo en :" +
                                  std::to_string(length - ctx.cycle.elapsedSeconds) + " Seg.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cycle/FaultFile.h"
 #include "cycle/MismaCarpeta.h"
 #include "names/FileNames.h"
 #include "names/WorkDirs.h"
@@ -94,7 +95,8 @@ void RecogeRutasAdicionales(CycleContext& ctx, const SentRegistry& registry) {
     std::vector<std::string> errors;
     ctx.blocking([&] { collectRouteFiles(ctx, registry, errors); });
     for (std::string& error : errors) {
-        ctx.captions.set(Caption::Evento, std::move(error));
+        ctx.captions.set(Caption::Evento, error);
+        recordFault(ctx, "Rutas", "", std::move(error));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cycle/FaultFile.h"
 #include "cycle/MismaCarpeta.h"
 #include "names/FileNames.h"
 #include "names/SentRegistry.h"
@@ -79,7 +80,8 @@ void RegresaArchivosRutas(CycleContext& ctx) {
     std::vector<std::string> errors;
     ctx.blocking([&] { copySignedFilesBack(ctx, errors); });
     for (std::string& error : errors) {
-        ctx.captions.set(Caption::Evento, std::move(error));
+        ctx.captions.set(Caption::Evento, error);
+        recordFault(ctx, "Rutas", "", std::move(error));
     }
 }
 

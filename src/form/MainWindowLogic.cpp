@@ -2,6 +2,7 @@
 
 #include "cycle/CargaAvisos.h"
 #include "cycle/DepuraArchivos.h"
+#include "cycle/FaultFile.h"
 #include "cycle/MuestraPendientes.h"
 #include "cycle/MuestraRechazados.h"
 #include "cycle/RunAsPass.h"
@@ -65,6 +66,10 @@ void CargaForm1(MainState& state, MainPorts& ports, std::uint8_t profileIndex,
         runAsPass(ctx, [&ctx] { DepuraArchivos(ctx); });
     }
     CargaAvisos(ctx);
+    if (state.cycle.faults.unseen() > 0) {
+        // The purge's failures, over the notices' word.
+        state.captions.set(Caption::Evento, faultSummary(state.cycle.faults));
+    }
     muestraPatente(state, ports.clock);
     PruebasContext pruebas = pruebasContext(state, ports);
     InicializaPruebas(pruebas);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "state/FaultRecord.h"
 #include "state/Observed.h"
 
 namespace torva {
@@ -34,6 +35,8 @@ struct CycleState : Observed {
     // A tick inside the day-change window found a pass running; the day
     // change runs when the pass ends.
     bool dayChangePending = false;
+    // The failures of the day the operator has not looked at yet.
+    FaultRecord faults;
 
     // True while a pass runs, also while it waits on a modal window or on a
     // transfer. The view disables the commands that would change what the

@@ -63,6 +63,8 @@ class Form1 : public QMainWindow, public MainObserver {
     void setEchoTransport(EchoTransport* transport, NameResolver* resolver);
     // Loads the file name of folder dir into the viewer and shows it.
     void MuestraArchivo(const std::string& name, const std::string& dir);
+    // The day's fault file in the viewer; its failures no longer held in view.
+    void showFaults();
     // The printers the viewer offers, set before its first use; else the system's.
     void setPrinters(Printers* printers) { printers_ = printers; }
 

@@ -345,7 +345,10 @@ QWidget* Form1::buildRoutesPanel() {
 QWidget* Form1::buildStatusTab() {
     auto* tab = new QWidget;
     auto* root = new QVBoxLayout(tab);
-    auto* evento = captionLabel("Evento", Caption::Evento, tab);
+    // A double click opens the day's fault file: the failures are seen.
+    auto* evento = named(new ClickableLabel(tab), "Evento");
+    labels_[Caption::Evento] = evento;
+    connect(evento, &ClickableLabel::doubleClicked, this, &Form1::showFaults);
     evento->setFrameShape(QFrame::Panel);
     evento->setFrameShadow(QFrame::Sunken);
     root->addWidget(new SteadyLabel(evento, tab));

@@ -2,8 +2,11 @@
 // click on the four day lists.
 #include <QListView>
 
+#include "cycle/FaultFile.h"
 #include "logview/ArchivoDeLista.h"
 #include "logview/MuestraArchivo.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "ui/Form1.h"
 #include "ui/FrmArchivos.h"
 
@@ -34,6 +37,15 @@ void Form1::MuestraArchivo(const std::string& name, const std::string& dir) {
     if (const auto next = viewer.endLoad()) {
         MuestraArchivo(next->first, next->second);
     }
+}
+
+void Form1::showFaults() {
+    const std::string path = faultFilePath(state_.config, state_.julianDay);
+    if (!isRegularFile(path)) {
+        return;
+    }
+    state_.cycle.faults.markSeen();
+    MuestraArchivo(fileNameOf(path), state_.config.get(slot::kReceiveDir));
 }
 
 void Form1::bindViewer() {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cycle/CycleFixture.h"
+#include "cycle/FaultFile.h"
 #include "cycle/MuestraPendientes.h"
 #include "cycle/MuestraRechazados.h"
 #include "cycle/RunAsPass.h"
@@ -122,8 +123,9 @@ TEST(DayChange, APassThatBeginsOnANewDayChangesTheDayFirst) {
     EXPECT_TRUE(isRegularFile(joinPath(f.send, "m1234001.001")));
 }
 
-// A pass whose files failed says so last, and the countdown leaves it in
-// place until a pass without failures.
+// A pass whose files failed says so last; the countdown leaves the failures
+// in view, also after a pass without failures, until the operator has seen
+// them.
 TEST(PassFailures, TheLastWordOfAFailedPassStaysUntilAPassWithoutFailures) {
     CycleFixture f;  // its client never connects
     f.state.config.set(slot::kLowerFolio, "001");
@@ -145,7 +147,14 @@ TEST(PassFailures, TheLastWordOfAFailedPassStaysUntilAPassWithoutFailures) {
     f.state.cycle.elapsedSeconds = 31;
     f.tick();
     f.tick();
-    EXPECT_EQ(f.caption(Caption::Evento), "Siguiente ciclo en :28 Seg.");
+    EXPECT_EQ(f.caption(Caption::Evento), faultSummary(f.state.cycle.faults));
+    EXPECT_NE(f.caption(Caption::Evento)
+                  .find("la última: Envío de m1234001.343: no se pudo "
+                        "conectar, código "),
+              std::string::npos);
+    f.state.cycle.faults.markSeen();
+    f.tick();
+    EXPECT_EQ(f.caption(Caption::Evento).rfind("Siguiente ciclo en :", 0), 0u);
 }
 
 TEST(DayLists, NamesAreListedInTheOrderNtfsGivesThem) {

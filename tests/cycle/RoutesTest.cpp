@@ -244,7 +244,7 @@ TEST(Routes, DistributesTheDaysResponsesToTheirRoutes) {
     // The route folder that is missing: reported, the response kept.
     EXPECT_NE(f.caption(Caption::Evento).find("no se pudo copiar t1234001.343"), std::string::npos);
     EXPECT_TRUE(pathExists(joinPath(f.receive, "t1234001.343")));
-    EXPECT_EQ(namesIn(f.receive).size(), 6U);
+    EXPECT_EQ(namesIn(f.receive).size(), 7U);  // and the day's fault file, which has it
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST(BuscaRespuestas, ABrokenDownloadNeverBecomesAResponse) {
     writeBytes(f.remoteFile("ENV/r1234567.123"), std::string(200000, 'x'));
 
     BuscaRespuestas(f.ctx);
-    EXPECT_EQ(f.namesIn(f.receive), std::vector<std::string>{"1234123.log"});
+    // The failure is in the day's fault file.
+    EXPECT_EQ(f.namesIn(f.receive), (std::vector<std::string>{"1234123.fallas", "1234123.log"}));
     EXPECT_EQ(f.namesIn(f.pend), std::vector<std::string>{"b1234567.123"});
     EXPECT_TRUE(f.lists.get(ListId::Recibidos).empty());
 }
@@ -97,7 +98,8 @@ TEST(BuscaRespuestas, AResponseThatCannotBePutInPlaceKeepsItsMarker) {
     EXPECT_EQ(f.namesIn(f.pend), std::vector<std::string>{"b1234567.123"});
     EXPECT_EQ(f.lists.get(ListId::Recibidos), std::vector<std::string>{"r1234568.123 - 10:00:00"});
     EXPECT_EQ(f.ctx.faults.failed, 1);
-    EXPECT_EQ(f.namesIn(f.receive).size(), 3u);  // with the log: no temporary file left
+    EXPECT_EQ(f.namesIn(f.receive).size(),
+              4u);  // with the log and the fault file: no temporary left
 }
 
 TEST(BuscaRespuestas, WhenTheServerRefusesListingsEachMarkerIsTriedByItself) {
@@ -156,7 +158,7 @@ TEST(BuscaRespuestas, TheReceiveFolderIsMatchedWithoutRegardToCase) {
     EXPECT_EQ(readBytes(joinPath(f.receive, "r1234568.123")), "otra");
     // A read-only one is kept as it was, and its marker waits.
     EXPECT_EQ(readBytes(joinPath(f.receive, "R1234569.123")), "protegida");
-    EXPECT_EQ(f.namesIn(f.receive).size(), 304u);
+    EXPECT_EQ(f.namesIn(f.receive).size(), 305u);  // with the fault file
     EXPECT_EQ(
         f.linesOf(joinPath(f.receive, "1234123.LOG")),
         (std::vector<std::string>{"R - r1234000.123 - 09:00:00", "R - r1234567.123 - 10:00:00",

@@ -325,7 +325,7 @@ TEST(ManualWindows, ARequestDuringAPassIsSearchedFromTheNextPass) {
     nextPass(office);
     EXPECT_TRUE(pathExists(office.response("m1234007.err")));
     EXPECT_FALSE(pathExists(office.marker("m1234007.343")));
-    EXPECT_FALSE(muestraReporteFallas(office.form->state().captions));
+    EXPECT_EQ(office.form->state().cycle.faults.unseen(), 0);
 }
 
 // Cancellations made while a pass runs wait for its end: the pass still
@@ -357,7 +357,7 @@ TEST(ManualWindows, ACancellationDuringAPassTakesEffectWhenItEnds) {
     office.start()->click();
     EXPECT_TRUE(heldDuringPass);
     EXPECT_TRUE(pathExists(office.response("m1234005.err"))) << "the response is not lost";
-    EXPECT_FALSE(muestraReporteFallas(office.form->state().captions));
+    EXPECT_EQ(office.form->state().cycle.faults.unseen(), 0);
     EXPECT_FALSE(pathExists(office.marker("m1234008.343")));
     QApplication::processEvents();
     const auto texts = office.texts();
