@@ -6,6 +6,7 @@
 
 #include "cycle/CycleFixture.h"
 #include "cycle/DistribuyeRespuestas.h"
+#include "cycle/FaultFile.h"
 #include "cycle/RecogeRutasAdicionales.h"
 #include "cycle/RegresaArchivosRutas.h"
 #include "names/SentRegistry.h"
@@ -244,6 +245,9 @@ TEST(Routes, DistributesTheDaysResponsesToTheirRoutes) {
     // The route folder that is missing: reported, the response kept.
     EXPECT_NE(f.caption(Caption::Evento).find("no se pudo copiar t1234001.343"), std::string::npos);
     EXPECT_TRUE(pathExists(joinPath(f.receive, "t1234001.343")));
+    const std::string faults = readBytes(faultFilePath(f.state.config, f.state.julianDay));
+    EXPECT_NE(faults.find(" -  - ERROR, no se pudo copiar t1234001.343"), std::string::npos)
+        << faults;
     EXPECT_EQ(namesIn(f.receive).size(), 7U);  // and the day's fault file, which has it
 }
 

@@ -3,6 +3,7 @@
 
 #include "cycle/BuscaRespuestas.h"
 #include "cycle/CicloValidacion.h"
+#include "cycle/FaultFile.h"
 #include "PassFixture.h"
 
 namespace torva::test {
@@ -158,6 +159,30 @@ TEST(PassFaults, AFileTheServerRefusesFailsAloneAndIsReported) {
         EXPECT_FALSE(pathExists(f.rejected));
         EXPECT_TRUE(f.dialogs.texts().empty());
     }
+}
+
+// Every file a pass leaves behind is in the day's fault file, also when the
+// status line has long moved on: two refusals of one pass and a name with a
+// control character, each with its reason.
+TEST(PassFaults, EachFailureOfAPassReachesTheDaysFaultFile) {
+    PassFixture f({"--refuse-stor", "m1234002.123:550", "--refuse-stor", "m1234003.123:553"});
+    for (const char* name : {"m1234001.123", "m1234002.123", "m1234003.123"}) {
+        f.drop(name, kContent);
+    }
+    f.drop("m1234\t04.123", kContent);
+    running(f);
+
+    CicloValidacion(f.ctx);
+    const std::vector<std::string> lines = f.linesOf(faultFilePath(f.config, f.julianDay));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              "10:00:00 - Envío - m1234?04.123 - el nombre tiene caracteres de "
+              "control, no se envía");
+    EXPECT_EQ(lines[1].rfind("10:00:00 - Envío - m1234002.123 - código ", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("10:00:00 - Envío - m1234003.123 - código ", 0), 0u);
+    EXPECT_EQ(f.dialogs.componentErrors.size(), 2u);  // one box for each refusal
+    EXPECT_EQ(f.cycle.faults.unseen(), 3);
+    EXPECT_EQ(f.cycle.faults.latest().file, "m1234003.123");
 }
 
 // The response of an earlier send under the same name is still on the
