@@ -26,4 +26,13 @@ std::vector<std::error_code> flushFiles(const std::vector<std::string>& paths, c
     return results;
 }
 
+std::error_code flushDirectory([[maybe_unused]] const std::string& path,
+                               [[maybe_unused]] const FileOps& ops) {
+#ifdef _WIN32
+    return {};
+#else
+    return flushFile(path, ops);
+#endif
+}
+
 }  // namespace torva

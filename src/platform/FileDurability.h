@@ -16,4 +16,8 @@ std::error_code flushFile(const std::string& path, const FileOps& ops = systemFi
 std::vector<std::error_code> flushFiles(const std::vector<std::string>& paths,
                                         const FileOps& ops = systemFileOps());
 
+// Forces a folder's entries (files made, renamed or removed in it) to the
+// disk. Windows writes a rename through on its own: there it does nothing.
+std::error_code flushDirectory(const std::string& path, const FileOps& ops = systemFileOps());
+
 }  // namespace torva

@@ -1,6 +1,7 @@
 #include "platform/FileReplace.h"
 
 #include "platform/FileAttributes.h"
+#include "platform/FileDurability.h"
 #include "platform/LowLevelFile.h"
 #include "platform/ReplaceNative.h"
 
@@ -146,6 +147,18 @@ std::error_code copyFileKeepTime(const ExactPath& from, const ExactPath& to, con
     if (ec) {
         std::error_code ignored;
         fs::remove(toFsPath(temporary), ignored);
+    }
+    return ec;
+}
+
+std::error_code copyFileForced(const std::string& from, const std::string& to, const FileOps& ops) {
+    std::error_code ec = copyToTemporary(resolveExact(from), to);
+    if (!ec) {
+        ec = flushFile(to, ops);
+    }
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(toFsPath(to), ignored);
     }
     return ec;
 }

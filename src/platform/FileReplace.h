@@ -73,6 +73,11 @@ std::error_code copyFileKeepTime(const std::string& from, const std::string& to,
 std::error_code copyFileKeepTime(const ExactPath& from, const ExactPath& to,
                                  const FileOps& ops = systemFileOps());
 
+// Copies to a name that is not in use, keeping the source's modification
+// time, and forces the copy to the disk; a failed copy is removed.
+std::error_code copyFileForced(const std::string& from, const std::string& to,
+                               const FileOps& ops = systemFileOps());
+
 // Renames with replacement.
 std::error_code moveFileReplace(const std::string& from, const std::string& to,
                                 const FileOps& ops = systemFileOps());

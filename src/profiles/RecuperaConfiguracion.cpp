@@ -10,6 +10,7 @@
 #include "profiles/ErrorText.h"
 #include "profiles/ProfileStore.h"
 #include "profiles/Respaldo.h"
+#include "profiles/RestoreJournal.h"
 
 namespace torva {
 namespace {
@@ -50,28 +51,18 @@ bool matchesKey(const std::string& file, const std::string& key) {
     return patenteOf(lines[1]) == patenteOf(key);
 }
 
-// The profile list is read-only between writes, also when the copy fails.
-// Adds to failed what could not be done.
-void restoreList(const std::string& from, const std::string& to, std::vector<std::string>& failed) {
-    if (pathExists(to)) {
-        if (auto ec = setReadOnly(to, false)) {
-            failed.push_back(to + " (" + errorText(ec) + ")");
-            return;
-        }
-    }
-    if (auto ec = copyFileKeepTime(from, to)) {
-        failed.push_back(to + " (" + errorText(ec) + ")");
-    }
-    if (isRegularFile(to)) {
-        if (auto ec = setReadOnly(to, true)) {
-            failed.push_back(to + " (solo lectura: " + errorText(ec) + ")");
-        }
-    }
+// Nothing was replaced: the operator is told what could not be done.
+void reportUnchanged(OperatorDialogs& dialogs, const std::string& file, const std::error_code& ec) {
+    showCritical(dialogs,
+                 "ERROR: no fue posible restaurar la configuración, debido a que no se "
+                 "pudo preparar el archivo " +
+                     file + " (" + errorText(ec) + "). No se modificó ningún archivo.");
 }
 
 }  // namespace
 
-bool RecuperaConfiguracion(const ProfileContext& ctx, const std::string& configDirectory) {
+bool RecuperaConfiguracion(const ProfileContext& ctx, const std::string& configDirectory,
+                           const FileOps& ops) {
     if (!askYesNo(ctx.dialogs, kPregunta)) {
         ctx.dialogs.message(kAppTitle, kProcesoCancelado, DialogIcon::None, DialogButtons::Ok);
         return false;
@@ -93,8 +84,9 @@ bool RecuperaConfiguracion(const ProfileContext& ctx, const std::string& configD
         return true;
     }
 
+    // Every file is staged first, then all are put in place as one step.
     const ProfileStore store(configDirectory);
-    std::vector<std::string> failed;
+    std::vector<StagedFile> staged;
     // A profile past the last index the window can hold has no configuration file.
     const std::size_t profiles = std::min(keys.size(), kMaxProfiles);
     for (std::size_t k = 0; k < profiles; ++k) {
@@ -105,17 +97,26 @@ bool RecuperaConfiguracion(const ProfileContext& ctx, const std::string& configD
                              patenteOf(keys[k]) + ".");
             continue;
         }
-        if (auto ec = copyFileKeepTime(file, store.configPath(k))) {
-            failed.push_back(store.configPath(k) + " (" + errorText(ec) + ")");
+        if (auto ec = stageCopy(file, store.configPath(k), staged, ops)) {
+            discardStaged(configDirectory, staged);
+            reportUnchanged(ctx.dialogs, store.configPath(k), ec);
+            return true;
         }
     }
-    restoreList(backupList, store.listPath(), failed);
-    if (!failed.empty()) {
-        std::string text = "ERROR: no fue posible restaurar por completo estos archivos:";
-        for (const std::string& f : failed) {
-            text += "\r" + f;
-        }
-        showCritical(ctx.dialogs, text);
+    if (auto ec = stageCopy(backupList, store.listPath(), staged, ops)) {
+        discardStaged(configDirectory, staged);
+        reportUnchanged(ctx.dialogs, store.listPath(), ec);
+        return true;
+    }
+    const CommitResult result = commitStaged(configDirectory, staged, ops);
+    if (result.error && !result.journalWritten) {
+        reportUnchanged(ctx.dialogs, result.failed, result.error);
+    } else if (result.error) {
+        showCritical(ctx.dialogs,
+                     "ERROR: la restauración de la configuración quedó incompleta, debido a que "
+                     "no se pudo reemplazar el archivo " +
+                         result.failed + " (" + errorText(result.error) +
+                         "). Se terminará la próxima vez que se abra el programa.");
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "profiles/ErrorText.h"
 #include "profiles/OneLine.h"
+#include "profiles/RestoreJournal.h"
 
 namespace torva {
 namespace {
@@ -22,6 +23,11 @@ std::string firstChars(const std::string& text, std::size_t n) {
 
 StartupWindow::StartupWindow(ProfileStore store, OperatorDialogs& dialogs)
     : store_(std::move(store)), dialogs_(dialogs) {}
+
+void StartupWindow::start() {
+    finishInterruptedRestore(store_.directory(), dialogs_);
+    load();
+}
 
 void StartupWindow::load() {
     keys_.clear();

@@ -22,6 +22,9 @@ class StartupWindow {
 
     StartupWindow(ProfileStore store, OperatorDialogs& dialogs);
 
+    // The program starts: a restore cut short is finished or undone before
+    // the list is read, then the window loads.
+    void start();
     // Loading the window (also after a deletion).
     void load();
 

@@ -28,7 +28,7 @@ FrmEntrada::FrmEntrada(const std::string& configDirectory, OperatorDialogs& dial
     setWindowTitle(QStringLiteral("TORVA - Centro de Prevalidación"));
     build();
     model_.setChangedCallback([this] { refresh(); });
-    model_.load();
+    model_.start();
 }
 
 void FrmEntrada::build() {

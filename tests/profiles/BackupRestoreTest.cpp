@@ -5,6 +5,7 @@
 #include "profiles/ConfigFile.h"
 #include "profiles/HaceRespaldo.h"
 #include "profiles/RecuperaConfiguracion.h"
+#include "profiles/RestoreJournal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -230,26 +231,27 @@ TEST(RecuperaConfiguracion, UsesTheReceiveFoldersCopyWhenTheProgramsIsMissing) {
     EXPECT_EQ(cancelled.dialogs.texts().back(), kCancelado);
 }
 
-TEST(RecuperaConfiguracion, AFailedCopyLeavesEveryFileWholeAndTheListReadOnly) {
+TEST(RecuperaConfiguracion, AFailedCopyLeavesEveryFileAndTheListAsTheyWere) {
     Installation in;
     ASSERT_TRUE(in.backup());
     writeBytes(in.primary("0"), "host\r\nusuario1234\r\nnuevo0\r\n");
     writeBytes(in.primary("1"), "host\r\nusuario5678\r\nnuevo1\r\n");
     writeBytes(in.primary("usuarios.dat"), "AGENTE1234\r\nOTRO5678\r\nTERCERO0001\r\n");
+    const std::string before0 = readBytes(in.configFile(0));
     const std::string before1 = readBytes(in.configFile(1));
     const std::string beforeList = readBytes(in.list());
-    // Folders where the copies of profile 1 and of the list are written first.
-    makeDirectory(temporaryPathFor(in.configFile(1)));
-    makeDirectory(temporaryPathFor(in.list()));
+    // A folder where the copy of profile 1 is staged.
+    makeDirectory(stagedPathFor(in.configFile(1)));
 
     EXPECT_TRUE(in.restore());
-    EXPECT_EQ(readBytes(in.configFile(0)), "host\r\nusuario1234\r\nnuevo0\r\n");
+    EXPECT_EQ(readBytes(in.configFile(0)), before0);
     EXPECT_EQ(readBytes(in.configFile(1)), before1);
     EXPECT_EQ(readBytes(in.list()), beforeList);
     EXPECT_TRUE(isReadOnly(in.list()));
+    EXPECT_FALSE(pathExists(stagedPathFor(in.configFile(0))));
     const std::string text = in.dialogs.texts().back();
     EXPECT_NE(text.find(in.configFile(1)), std::string::npos) << text;
-    EXPECT_NE(text.find(in.list()), std::string::npos) << text;
+    EXPECT_NE(text.find("No se modificó ningún archivo."), std::string::npos) << text;
     EXPECT_EQ(in.dialogs.shown.back().icon, DialogIcon::Critical);
 }
 
