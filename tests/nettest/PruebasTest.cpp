@@ -137,7 +137,7 @@ TEST(Pruebas, OneFailedRequestShowsItsBoxAndLeavesLossAndRatingAlone) {
     ComdProbar_Click(f.ctx);
 
     ASSERT_EQ(f.dialogs.shown.size(), 1U);
-    EXPECT_EQ(f.dialogs.shown[0].title, "TORVA Centro de Prevalidación");
+    EXPECT_EQ(f.dialogs.shown[0].title, "MARLOVAL - Sistema de Comunicación Segura");
     EXPECT_EQ(f.dialogs.shown[0].text, "Fallo, direccion IP es  (no.existe.prueba)");
     EXPECT_EQ(f.dialogs.shown[0].buttons, DialogButtons::Ok);
     EXPECT_EQ(f.pruebas.sendLabel(), "1");
