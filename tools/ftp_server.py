@@ -34,7 +34,9 @@ In every mode, --refuse NAME answers RETR of that file name with 550,
 puts another code (553) in place of 550 for both, --refuse-stor NAME[:CODE]
 answers STOR of that file name with its own CODE (550 or 553, 550 when left
 out), --extra-names FILE appends the raw bytes of FILE to every name listing,
-and --command-delay MS answers every command MS milliseconds late.
+--command-delay MS answers every command MS milliseconds late, and
+--mute-listings never answers a name listing (NLST, LIST, MLSD): the
+notices' folder goes silent while single files still move.
 """
 import argparse
 import os
@@ -153,6 +155,9 @@ def run_ftp(args):
 
         def answer_command(self, line, cmd, arg):
             if self.answered_pwd and args.mode == "mute":
+                log_event(args, "ignored " + cmd)
+                return
+            if args.mute_listings and cmd in ("NLST", "LIST", "MLSD"):
                 log_event(args, "ignored " + cmd)
                 return
             if self.answered_pwd and args.mode == "close421":
@@ -307,6 +312,8 @@ def main():
     parser.add_argument("--idle-timeout", type=float, default=300.0)
     parser.add_argument("--refuse-listings", action="store_true",
                         help="answer NLST, LIST and MLSD with 502, as some servers do")
+    parser.add_argument("--mute-listings", action="store_true",
+                        help="never answer NLST, LIST or MLSD")
     parser.add_argument("--login-log", default="", help="file that gets a line per login")
     parser.add_argument("--event-log", default="",
                         help="file that gets a line when a client is left waiting")

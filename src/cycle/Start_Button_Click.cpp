@@ -31,13 +31,14 @@ void inicia(CycleContext& ctx) {
     ctx.cycle.setTestsEnabled(false);
     ctx.captions.set(Caption::LblComentario,
                      "Para realizar pruebas se debe detener el proceso de validación.");
-    // A stop asked for meanwhile ends the start after the call in flight; a
-    // session lost on the way leaves the transfers to the next pass.
+    // A stop asked for meanwhile ends the start after the call in flight. The
+    // upload connects anew when the notices' fetch lost the session; a
+    // session lost by the upload too leaves the transfers to the next pass.
     ctx.faults = {};
     TraeAvisos(ctx);
-    ctx.faults.sessionLost = !ctx.ftp.IsConnected();
-    if (!ctx.transfersEnded()) {
+    if (!ctx.cycle.stopRequested) {
         EnviaConfiguracion(ctx);
+        ctx.faults.sessionLost = !ctx.ftp.IsConnected();
     }
     if (!ctx.cycle.stopRequested) {
         CicloValidacion(ctx);

@@ -29,7 +29,7 @@ void ComdProbar_Click(PruebasContext& ctx) {
         ctx.comenta(textoFallaSocket(code), ColorComentario::Rojo);
     }
     ctx.dialogs.message(
-        kAppTitle,
+        kApplicationTitle,
         "Fallo, direccion IP es " + ping->TargetAddress() + " (" + ping->TargetHost() + ")",
         DialogIcon::None, DialogButtons::Ok);
 }

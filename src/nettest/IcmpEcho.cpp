@@ -79,7 +79,6 @@ EchoCode IcmpEcho::Action(EchoAction action) {
     const std::uint16_t sequence = ++sequence_;
     const std::uint64_t generation = generation_;
     ++requestsSent_;
-    ++outstanding_;
     const std::string host = targetHost_;
     const EchoOutcome outcome = runner_.runWaiting(request(sequence));
     finish(generation, sequence, host, outcome);
@@ -90,7 +89,6 @@ void IcmpEcho::issueDetached() {
     const std::uint16_t sequence = ++sequence_;
     const std::uint64_t generation = generation_;
     ++requestsSent_;
-    ++outstanding_;
     runner_.runDetached(request(sequence),
                         [this, generation, sequence, host = targetHost_](const EchoOutcome& o) {
                             finish(generation, sequence, host, o);
@@ -118,7 +116,6 @@ EchoRunner::Work IcmpEcho::request(std::uint16_t sequence) const {
 
 void IcmpEcho::finish(std::uint64_t generation, std::uint16_t sequence, const std::string& host,
                       const EchoOutcome& outcome) {
-    --outstanding_;
     if (generation != generation_) {
         return;
     }
@@ -138,10 +135,8 @@ void IcmpEcho::finish(std::uint64_t generation, std::uint16_t sequence, const st
 }
 
 void IcmpEcho::repeatTick() {
-    // A synchronous component has one request out at a time.
-    if (synchronous_ && outstanding_ > 0) {
-        return;
-    }
+    // One request a tick: against a silent host they overlap, each waiting
+    // out its own time-out.
     issueDetached();
 }
 

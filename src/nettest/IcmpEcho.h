@@ -99,8 +99,6 @@ class IcmpEcho {
     std::uint16_t sequence_ = 0;
     // Outcomes of requests issued before a clear are dropped.
     std::uint64_t generation_ = 0;
-    // Requests issued and not finished.
-    int outstanding_ = 0;
 };
 
 }  // namespace torva

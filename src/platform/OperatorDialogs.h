@@ -7,7 +7,10 @@
 // and the error window. The Qt windows implement it; tests script it.
 namespace torva {
 
+// The title of the system's boxes and windows.
 inline constexpr const char* kAppTitle = "TORVA Centro de Prevalidación";
+// The application's own title: the about box and the single echo request's box.
+inline constexpr const char* kApplicationTitle = "MARLOVAL - Sistema de Comunicación Segura";
 
 enum class DialogIcon { None, Critical, Exclamation, Question, Information };
 enum class DialogButtons { Ok, YesNo };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/OperatorDialogs.h"
 #include "platform/ProgramDirectory.h"
 
 namespace torva::ui {
@@ -22,7 +23,7 @@ QLabel* label(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 QString FrmAbout::applicationTitle() {
-    return QStringLiteral("MARLOVAL - Sistema de Comunicación Segura");
+    return QString::fromUtf8(kApplicationTitle);
 }
 
 FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {

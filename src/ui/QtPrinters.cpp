@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "ui/CupsJobStatus.h"
+
 namespace torva::ui {
 namespace {
 
@@ -65,6 +67,16 @@ bool paint(QPainter& painter, QPrinter& printer, const PrintLines& lines) {
 
 }  // namespace
 
+QtPrinters::QtPrinters()
+    : jobRefused_([](const QPrinter& printer) {
+          return printer.outputFormat() == QPrinter::NativeFormat && cupsRefusedLastRequest();
+      }) {}
+
+void QtPrinters::setJobRefused(JobRefused check) {
+    const std::lock_guard lock(mutex_);
+    jobRefused_ = std::move(check);
+}
+
 void QtPrinters::addPdfPrinter(const std::string& name, const std::string& outputFile) {
     const std::lock_guard lock(mutex_);
     pdf_.emplace_back(name, outputFile);
@@ -85,8 +97,10 @@ std::vector<std::string> QtPrinters::names() {
 PrintOutcome QtPrinters::print(const std::string& printerName, const std::string& documentName,
                                const PrintLines& lines) {
     std::optional<std::string> pdfFile;
+    JobRefused jobRefused;
     {
         const std::lock_guard lock(mutex_);
+        jobRefused = jobRefused_;
         for (const auto& entry : pdf_) {
             if (entry.first == printerName) {
                 pdfFile = entry.second;
@@ -102,6 +116,12 @@ PrintOutcome QtPrinters::print(const std::string& printerName, const std::string
         if (info.isNull()) {
             return PrintOutcome::Failed;
         }
+#ifndef _WIN32
+        // A stopped CUPS queue holds the job and prints nothing.
+        if (info.state() == QPrinter::Error) {
+            return PrintOutcome::Failed;
+        }
+#endif
         printer.setPrinterName(info.printerName());
     }
     printer.setDocName(QString::fromStdString(documentName));
@@ -114,8 +134,10 @@ PrintOutcome QtPrinters::print(const std::string& printerName, const std::string
         printer.abort();
     }
     const bool ended = painter.end();
-    const bool failed =
-        printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
+    // The job is handed to the queue as the document ends: its refusal shows
+    // only in the print system's answer.
+    const bool failed = printer.printerState() == QPrinter::Error ||
+                        printer.printerState() == QPrinter::Aborted || jobRefused(printer);
     return painted && ended && !failed ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "logview/Printers.h"
+
+class QPrinter;
 
 namespace torva::ui {
 
@@ -13,6 +16,13 @@ namespace torva::ui {
 // rows across the page; a longer line goes on over the next lines.
 class QtPrinters final : public Printers {
   public:
+    // Whether the print system refused the job just ended on the printer.
+    using JobRefused = std::function<bool(const QPrinter&)>;
+
+    QtPrinters();
+    // Replaces the default, libcups' answer to an installed printer's job.
+    void setJobRefused(JobRefused check);
+
     // A printer that writes a PDF file, listed after the installed ones.
     void addPdfPrinter(const std::string& name, const std::string& outputFile);
 
@@ -23,6 +33,7 @@ class QtPrinters final : public Printers {
   private:
     std::mutex mutex_;
     std::vector<std::pair<std::string, std::string>> pdf_;
+    JobRefused jobRefused_;
 };
 
 }  // namespace torva::ui

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cycle/CycleFixture.h"
 #include "outgoing/PassFixture.h"
@@ -21,7 +23,7 @@ using test::writeBytes;
 struct Service {
     TempDir root;
     std::unique_ptr<FtpServer> server;
-    explicit Service(std::string mode = "normal") {
+    explicit Service(std::string mode = "normal", std::vector<std::string> extraArgs = {}) {
         for (const char* d : {"REC", "ENV", "ENV/general"}) {
             makeDirectory(root.path() + "/" + d);
         }
@@ -30,6 +32,7 @@ struct Service {
         options.root = root.path();
         options.user = "abc1234";
         options.mode = std::move(mode);
+        options.extraArgs = std::move(extraArgs);
         server = std::make_unique<FtpServer>(options);
     }
 };
@@ -144,10 +147,39 @@ TEST(CycleStart, UnreachableServerLeavesTheCycleStoppedOnTheConfigurationTab) {
     EXPECT_EQ(f.state.cycle.elapsedSeconds, 0);
 }
 
-// The service takes the login and then goes silent: the start waits out one
-// time-out (the notices), and the configuration upload, the uploads and the
-// search of its first pass wait for the next pass.
-TEST(CycleStart, AServerSilentAfterTheLoginCostsTheStartOneTimeOut) {
+// The notices' folder never answers: its fetch times out, and the start still
+// uploads the configuration and runs its first pass on a new session.
+TEST(CycleStart, NoticesTimingOutLeaveTheConfigurationUploadAndThePassToRun) {
+    Service service("normal", {"--mute-listings"});
+    CycleFixture f;
+    CurlFtpClient client;
+    useServer(f, client, service.server->portText());
+    HookedClient hooked(client);
+    hooked.settings().timeouts = {2, 2, 2, 2, 4, 1, 256};
+    f.ports.ftp = &hooked;
+    ConfigRecord& c = f.state.config;
+    c.set(slot::kLowerFolio, "001");
+    c.set(slot::kUpperFolio, "999");
+    c.set(slot::kAutoSend, "1");
+    f.state.profileIndex = 1;
+    writeBytes(f.state.configPath(), "configuración\r\n");
+    writeBytes(joinPath(f.send, "m1234001.343"), "x");
+
+    onStartButton(f.state, f.ports);
+    EXPECT_FALSE(isRegularFile(joinPath(f.receive, "aviso.gen")));
+    EXPECT_EQ(readBytes(service.root.path() + "/REC/abc1234odbc1.reg"), "configuración\r\n");
+    EXPECT_EQ(hooked.connects, 2);  // the upload logged in again
+    EXPECT_EQ(f.caption(Caption::StartButton), "&Detener");
+    // The first pass sent the file.
+    EXPECT_TRUE(isRegularFile(service.root.path() + "/REC/m1234001.343"));
+    EXPECT_TRUE(isRegularFile(f.in("Pend", "m1234001.343")));
+    EXPECT_EQ(f.state.cycle.elapsedSeconds, 1);
+}
+
+// The service takes the login and then goes silent: the start waits out a
+// time-out for the notices and one for the configuration upload on a new
+// login; the uploads and the search of its first pass wait for the next pass.
+TEST(CycleStart, AServerSilentAfterTheLoginCostsTheStartOneTimeOutEachForNoticesAndConfiguration) {
     Service service("mute");
     CycleFixture f;
     CurlFtpClient client;
@@ -165,8 +197,10 @@ TEST(CycleStart, AServerSilentAfterTheLoginCostsTheStartOneTimeOut) {
     writeBytes(f.in("Pend", "m1234002.343"), "x");
 
     onStartButton(f.state, f.ports);
-    EXPECT_EQ(hooked.connects, 1);
-    EXPECT_EQ(hooked.calls(), 2);  // the login and the notices
+    EXPECT_EQ(hooked.connects, 2);
+    EXPECT_EQ(hooked.downloads, 1);  // the notices
+    EXPECT_EQ(hooked.uploads, 1);    // the configuration
+    EXPECT_EQ(hooked.calls(), 4);
     EXPECT_EQ(f.caption(Caption::StartButton), "&Detener");
     EXPECT_FALSE(isRegularFile(f.in("Pend", "m1234001.343")));
     EXPECT_EQ(f.state.cycle.elapsedSeconds, 1);

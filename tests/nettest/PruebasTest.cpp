@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "form/MainWindowLogic.h"
 #include "nettest/CalificaEnlace.h"
@@ -136,7 +137,7 @@ TEST(Pruebas, OneFailedRequestShowsItsBoxAndLeavesLossAndRatingAlone) {
     ComdProbar_Click(f.ctx);
 
     ASSERT_EQ(f.dialogs.shown.size(), 1U);
-    EXPECT_EQ(f.dialogs.shown[0].title, "TORVA Centro de Prevalidación");
+    EXPECT_EQ(f.dialogs.shown[0].title, "MARLOVAL - Sistema de Comunicación Segura");
     EXPECT_EQ(f.dialogs.shown[0].text, "Fallo, direccion IP es  (no.existe.prueba)");
     EXPECT_EQ(f.dialogs.shown[0].buttons, DialogButtons::Ok);
     EXPECT_EQ(f.pruebas.sendLabel(), "1");
@@ -282,6 +283,91 @@ TEST(Pruebas, ConstantTestRunsUntilStoppedAndLocksTheOthers) {
         EXPECT_EQ(f.pruebas.recvLabel(), "0");
         EXPECT_EQ(f.pruebas.lossLabel(), "0%");
         EXPECT_EQ(f.ping.RequestsSent(), 0);
+    }
+}
+
+// A host that never answers, with requests that stay out until the test
+// lets them time out, and a repeat timer that ticks when the test says.
+class HeldRunner final : public EchoRunner {
+  public:
+    EchoOutcome runWaiting(const Work& work) override { return work(); }
+    void runDetached(Work work, Done done) override {
+        held.emplace_back(std::move(work), std::move(done));
+    }
+    void startRepeat(int intervalMs, std::function<void()> tick) override {
+        interval = intervalMs;
+        tick_ = std::move(tick);
+    }
+    void stopRepeat() override { tick_ = nullptr; }
+
+    bool ticking() const { return static_cast<bool>(tick_); }
+    void tick() { tick_(); }
+    // Every request still out ends in its time-out.
+    void timeOutAll() {
+        for (auto& [work, done] : std::exchange(held, {})) {
+            done(work());
+        }
+    }
+
+    std::vector<std::pair<Work, Done>> held;
+    int interval = 0;
+
+  private:
+    std::function<void()> tick_;
+};
+
+class SilentHost final : public EchoTransport {
+  public:
+    EchoCode check() override { return EchoCode::Ok; }
+    EchoOutcome echo(const std::string&, std::uint16_t, int timeoutMs, bool) override {
+        EXPECT_EQ(timeoutMs, 2000);
+        ++requests;
+        return {EchoCode::TimedOut, 0, 0, {}};
+    }
+    int requests = 0;
+};
+
+// Each second of the constant test sends its request, while the earlier ones
+// still wait for their replies.
+TEST(Pruebas, ConstantTestAgainstASilentHostSendsOneRequestEachSecond) {
+    for (const bool synchronous : {true, false}) {
+        SCOPED_TRACE(synchronous);
+        SilentHost host;
+        test::TableResolver resolver;
+        HeldRunner runner;
+        IcmpEcho ping(host, resolver, runner, "127.0.0.1");
+        test::ScriptedDialogs dialogs;
+        PruebasState pruebas;
+        Captions captions;
+        ConfigRecord config;
+        CycleState cycle;
+        PruebasContext ctx{pruebas, captions, config, cycle, dialogs, &ping};
+        Ping1Events events{ctx};
+        ping.setListener(&events);
+        InicializaPruebas(ctx);
+        pruebas.setCheck1(synchronous);
+        pruebas.hostName = "intranet.prueba";
+
+        CmdPruebas_Click(ctx);
+        ASSERT_TRUE(runner.ticking());
+        EXPECT_EQ(runner.interval, 1000);
+        EXPECT_EQ(runner.held.size(), 1U);  // the first at once
+        constexpr std::size_t kTicks = 5;
+        for (std::size_t i = 1; i <= kTicks; ++i) {
+            runner.tick();
+            EXPECT_EQ(runner.held.size(), 1 + i);
+        }
+        EXPECT_EQ(ping.RequestsSent(), 6);
+
+        runner.timeOutAll();
+        EXPECT_EQ(host.requests, 6);
+        EXPECT_EQ(pruebas.sendLabel(), "6");
+        EXPECT_EQ(pruebas.recvLabel(), "0");
+        EXPECT_EQ(pruebas.lossLabel(), "100%");
+        EXPECT_EQ(pruebas.resultado(), "Deficiente");
+
+        CmdPruebas_Click(ctx);
+        EXPECT_FALSE(runner.ticking());
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,10 +11,16 @@
 #include <QTabWidget>
 #include <QTest>
 
+#if !defined(_WIN32) && !defined(__APPLE__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "ui/CupsJobStatus.h"
 #include "ui/Form1.h"
 #include "ui/FrmArchivos.h"
 #include "ui/QtPrinters.h"
@@ -271,6 +278,61 @@ TEST(ViewerUi, PrintsTheListingOnTheChosenPrinter) {
               std::vector<std::string>{"No fue posible imprimir verifique el estado de su "
                                        "impresora e intente nuevamente."});
     EXPECT_EQ(w.dialogs.shown[0].icon, DialogIcon::Critical);
+}
+
+// A job that the print queue refuses as the document ends is not reported
+// as printed.
+TEST(ViewerUi, AJobTheQueueRefusesIsReportedAsNotPrinted) {
+    Window w;
+    w.printers.setJobRefused([](const QPrinter&) { return true; });
+    writeBytes(w.receive.file("m1234001.err"), "uno\r\n");
+    w.form.MuestraArchivo("m1234001.err", w.receive.path());
+    auto* printers = w.viewerChild<QComboBox>("CboPrinters");
+    printers->setCurrentIndex(printers->count() - 2);  // "PDF"
+    QTest::mouseClick(w.viewerChild<QPushButton>("CmdImprimir"), Qt::LeftButton);
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.dialogs.shown[0].text,
+              "No fue posible imprimir verifique el estado de su impresora e intente "
+              "nuevamente.");
+    EXPECT_EQ(w.dialogs.shown[0].title, kAppTitle);
+    EXPECT_EQ(w.dialogs.shown[0].icon, DialogIcon::Critical);
+}
+
+// libcups' answer to a job, read back on the thread that submitted it, as
+// Qt's CUPS backend submits it: here a print server that is not there.
+TEST(ViewerUi, TheCupsCheckReadsTheRefusalOfTheJobJustSubmitted) {
+#if defined(_WIN32) || defined(__APPLE__)
+    GTEST_SKIP() << "no CUPS here";
+#else
+    void* cups = dlopen("libcups.so.2", RTLD_NOW);
+    if (!cups) {
+        GTEST_SKIP() << "no libcups on this system";
+    }
+    using PrintFile = int (*)(const char*, const char*, const char*, int, void*);
+    const auto printFile = reinterpret_cast<PrintFile>(dlsym(cups, "cupsPrintFile"));
+    ASSERT_NE(printFile, nullptr);
+    std::string closedPort;
+    TempDir root;
+    {
+        test::FtpServer::Options options;
+        options.root = root.path();
+        closedPort = test::FtpServer(options).portText();
+    }
+    const char* before = std::getenv("CUPS_SERVER");
+    const std::string saved = before ? before : "";
+    setenv("CUPS_SERVER", ("127.0.0.1:" + closedPort).c_str(), 1);
+    writeBytes(root.file("listado.txt"), "uno\n");
+    const int job = printFile("Oficina", root.file("listado.txt").c_str(), "listado", 0, nullptr);
+    const bool refused = cupsRefusedLastRequest();
+    if (before) {
+        setenv("CUPS_SERVER", saved.c_str(), 1);
+    } else {
+        unsetenv("CUPS_SERVER");
+    }
+    dlclose(cups);
+    EXPECT_EQ(job, 0);
+    EXPECT_TRUE(refused);
+#endif
 }
 
 // The viewer goes with the main window: closing it leaves no window open
