@@ -6,15 +6,32 @@
 #include "cycle/SendFolderLock.h"
 #include "cycle/StartCaptions.h"
 #include "cycle/TraeAvisos.h"
+#include "names/WorkDirs.h"
+#include "platform/FileSystem.h"
+#include "signing/LeftoverTemporaries.h"
 
 namespace torva {
 namespace {
+
+// The copies a crash left half made in the cycle's folders go at the start
+// (the send folder's own at every pass).
+void sweepLeftovers(CycleContext& ctx) {
+    const WorkDirs dirs = workDirs(ctx.config);
+    ctx.blocking([&dirs] {
+        for (const std::string& dir : {dirs.pending, dirs.sent, dirs.rejected}) {
+            if (isDirectory(dir)) {
+                (void)removeLeftoverTemporaries(resolvePath(dir));
+            }
+        }
+    });
+}
 
 void inicia(CycleContext& ctx) {
     if (!takeSendFolder(ctx)) {
         return;  // another program runs the cycle on this send folder
     }
     ctx.captions.set(Caption::Evento, "Iniciando Conexión Espere....");
+    sweepLeftovers(ctx);
     ctx.cycle.showTab(kTabStatus);
     ctx.edit.setFolioUnlocked(false);
     FtpSession session = ctx.session();
