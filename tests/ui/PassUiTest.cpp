@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +60,8 @@ struct Office {
     std::unique_ptr<Form1> form;
 
     // mode: the test server's; a server that never answers logs when it holds a client.
-    explicit Office(std::string mode = "normal", FtpTimeouts timeouts = {5, 5, 5, 5}) {
+    explicit Office(std::string mode = "normal", FtpTimeouts timeouts = {5, 5, 5, 5},
+                    std::vector<std::string> extraArgs = {}) {
         for (const char* d : {"REC", "ENV", "ENV/general"}) {
             makeDirectory(remote.path() + "/" + d);
         }
@@ -67,6 +69,7 @@ struct Office {
         options.root = remote.path();
         options.mode = std::move(mode);
         options.extraArgs = {"--command-delay", "50", "--event-log", events()};
+        options.extraArgs.insert(options.extraArgs.end(), extraArgs.begin(), extraArgs.end());
         server = std::make_unique<test::FtpServer>(options);
         makeDirectory(send);
         makeDirectory(receive);
@@ -212,6 +215,29 @@ TEST(PassUi, DetenerEndsAnUploadTheServiceNeverAnswers) {
     }
     EXPECT_EQ(Office::readText(dirs.registry), "");
     EXPECT_EQ(Office::readText(dailyLogPath(office.form->state().config, 343)), "");
+}
+
+// A file the service refused stays in view after the pass; a double click on
+// the status line opens the day's fault file in the viewer, and the countdown
+// takes the line again.
+TEST(PassUi, ADoubleClickOnTheStatusLineOpensTheDaysFaults) {
+    Office office("normal", {5, 5, 5, 5}, {"--refuse-stor", fileName(2) + ":550"});
+    office.start()->click();
+    const CycleState& cycle = office.form->state().cycle;
+    ASSERT_EQ(cycle.faults.unseen(), 1);
+    EXPECT_EQ(cycle.faults.latest().file, fileName(2));
+    auto* evento = office.form->findChild<QLabel*>(QStringLiteral("Evento"));
+    ASSERT_NE(evento, nullptr);
+    EXPECT_TRUE(evento->text().startsWith(QStringLiteral("ERROR: ")));
+
+    QTest::mouseDClick(evento, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(cycle.faults.unseen(), 0);
+    auto* viewer = office.form->findChild<QWidget*>(QStringLiteral("frmArchivos"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_NE(viewer->windowTitle().indexOf(QStringLiteral(".fallas")), -1)
+        << viewer->windowTitle().toStdString();
 }
 
 TEST(PassUi, ClosingDuringAPassAsksThenClosesWithTheFileInFlightCutShort) {
