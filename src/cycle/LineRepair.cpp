@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cycle/PrevalidatorKey.h"
@@ -47,6 +48,47 @@ AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
         return ajuste::kSinEscritura;
     }
     return ajuste::kOk;
+}
+
+// The repair handed to the signing library as the file's next content.
+AjusteCode writeRepair(const std::string& path, LineRepairer& repairer, PendingContent& content) {
+    std::vector<char> buffer(kPiece);
+    bool written = true;
+    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
+        repairer.repair(piece);
+        written = content.write(repairer.output());
+        repairer.output().clear();
+        return written;
+    });
+    if (!written) {
+        return ajuste::kSinEscritura;
+    }
+    if (read) {
+        return ajuste::kSinLectura;
+    }
+    repairer.finish();
+    if (!content.write(repairer.output()) || !content.finish()) {
+        return ajuste::kSinEscritura;
+    }
+    return ajuste::kOk;
+}
+
+AjusteCode repairWith(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
+                      SigningLibrary* signer) {
+    if (!isNumeric(config.get(slot::kRecord500Length))) {
+        config.set(slot::kRecord500Length, "24");
+    }
+    LineRepairer repairer(leadingNumber(config.get(slot::kRecord500Length)));
+    AjusteCode result = ajuste::kOk;
+    if (std::unique_ptr<PendingContent> content = signer ? signer->prepareContent(path) : nullptr) {
+        result = writeRepair(path, repairer, *content);
+    } else {
+        result = writeRepair(path, repairer);
+    }
+    if (!ok(result)) {
+        showCritical(dialogs, failureText(path));
+    }
+    return result;
 }
 
 }  // namespace
@@ -211,15 +253,21 @@ std::string ajustaContenido(std::string_view bytes, double headerLength) {
 
 AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config,
                            OperatorDialogs& dialogs) {
-    if (!isNumeric(config.get(slot::kRecord500Length))) {
-        config.set(slot::kRecord500Length, "24");
+    return repairWith(path, config, dialogs, nullptr);
+}
+
+AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
+                           SigningLibrary& signer) {
+    return repairWith(path, config, dialogs, &signer);
+}
+
+AjusteCode confirmaAjuste(const std::string& path, SigningLibrary& signer,
+                          OperatorDialogs& dialogs) {
+    if (signer.applyPendingContent()) {
+        return ajuste::kOk;
     }
-    LineRepairer repairer(leadingNumber(config.get(slot::kRecord500Length)));
-    const AjusteCode result = writeRepair(path, repairer);
-    if (!ok(result)) {
-        showCritical(dialogs, failureText(path));
-    }
-    return result;
+    showCritical(dialogs, failureText(path));
+    return ajuste::kSinEscritura;
 }
 
 }  // namespace torva
