@@ -51,8 +51,8 @@ TEST_F(RepairAndSign, AnLfOnlyPedimentoIsRepairedSignedAndVerifies) {
 // first and signed after, whether the signature succeeds or not.
 TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
     const std::string header = "500|1|1234|3420|0|123456";
-    const std::string lfOnly = header + "\n501|1234|4001234|" + kCurp +
-                               "|\n\n201|4001234|\n801|m1234001.123|1|4|999|\n";
+    const std::string lfOnly =
+        header + "\n501|1234|4001234|" + kCurp + "|\n\n201|4001234|\n801|m1234001.123|1|4|999|\n";
     writeBytes(file, lfOnly);
     ASSERT_TRUE(ok(AjustaRegistros(file, config, dialogs)));
     ASSERT_EQ(sign(), firma::kFirmado);
@@ -69,8 +69,7 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
         {"ends in a closing record of no one", lfOnly + fea, [] {}},
         {"two 201 records", lfOnly + "201|4001235|\n", [] {}},
         {"wrong pass phrase", lfOnly, [&] { config.set(slot::kKeyPassword, "otra"); }},
-        {"no temporary file possible", lfOnly,
-         [&] { makeDirectory(temporaryPathFor(file)); }},
+        {"no temporary file possible", lfOnly, [&] { makeDirectory(temporaryPathFor(file)); }},
     };
     struct Outcome {
         FirmaResult code{};

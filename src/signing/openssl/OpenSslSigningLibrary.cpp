@@ -232,7 +232,7 @@ FirmaCode OpenSslSigningLibrary::GeneraFirmaDigitalG(std::string& path, std::uin
 }
 
 FirmaCode OpenSslSigningLibrary::signPrepared(const std::string& path,
-                                       const std::vector<ossl::Credencial>& credenciales) {
+                                              const std::vector<ossl::Credencial>& credenciales) {
     Copia* copia = nullptr;
     if (pendingFor(path)) {
         copia = pendiente_.get();

@@ -49,7 +49,8 @@ class OpenSslSigningLibrary final : public SigningLibrary {
     // The content prepared for the file at path, when the file is unchanged.
     bool pendingFor(const std::string& path) const;
     // Signs with the copy; otherwise puts what is pending in place and reads the file.
-    FirmaCode signPrepared(const std::string& path, const std::vector<ossl::Credencial>& credenciales);
+    FirmaCode signPrepared(const std::string& path,
+                           const std::vector<ossl::Credencial>& credenciales);
 
     std::unique_ptr<Copia> leido_;      // the search's
     std::unique_ptr<Copia> pendiente_;  // prepared content, not yet in place
