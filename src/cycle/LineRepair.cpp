@@ -103,6 +103,13 @@ void LineRepairer::repair(std::string_view bytes) {
     }
     // Lines end at CR or CR LF; an LF alone stays inside its line.
     while (i < bytes.size()) {
+        const bool lineStart = !lineOpen_ && !recordOpen_ && mode_ == Mode::PieceStart;
+        if (lineStart && !firstLine_ && wellFormed_) {
+            i = copyPlainLines(bytes, i);
+            if (i == bytes.size()) {
+                break;
+            }
+        }
         const void* cr = std::memchr(bytes.data() + i, '\r', bytes.size() - i);
         const std::size_t end =
             cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data())
@@ -121,6 +128,31 @@ void LineRepairer::repair(std::string_view bytes) {
             ++i;
         }
     }
+}
+
+// Under a well-formed header, a line of 4 bytes or more ended by CR LF, with
+// no LF inside and no 801 record at its start, comes out as it went in: a run
+// of them is copied whole. Returns where the run ends.
+std::size_t LineRepairer::copyPlainLines(std::string_view bytes, std::size_t i) {
+    const std::size_t start = i;
+    const char* data = bytes.data();
+    for (;;) {
+        const void* cr = std::memchr(data + i, '\r', bytes.size() - i);
+        if (!cr) {
+            break;
+        }
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        if (end - i < sizeof head_ || end + 1 == bytes.size() || data[end + 1] != '\n' ||
+            bytes.substr(i, sizeof head_) == kRecord801 || std::memchr(data + i, '\n', end - i)) {
+            break;
+        }
+        i = end + 2;
+    }
+    if (i > start) {
+        out_.append(bytes.substr(start, i - start));
+        last_ = bytes[i - 3];
+    }
+    return i;
 }
 
 void LineRepairer::finish() {

@@ -51,6 +51,7 @@ class LineRepairer {
         Skip,        // the rest of the line after an 801 record
     };
 
+    std::size_t copyPlainLines(std::string_view bytes, std::size_t i);
     void lineBytes(std::string_view bytes);
     void process(std::string_view bytes);
     void startPiece();
