@@ -58,6 +58,10 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
     ASSERT_EQ(sign(), firma::kFirmado);
     const std::string signedOnce = readBytes(file);
     const std::string fea = "FEA|" + std::string(kCurp) + "|1092|QUJD|\r\n";
+    // Under a well-formed header, lines ended by CR LF; after the 801 record
+    // of a file without CR, the rest of its one line is dropped.
+    const std::string crlf = header + "\r\n501|1234|4001234|" + kCurp +
+                             "|\r\n201|4001234|\r\n551|1|x\ny|\r\n801|m1234001.123|1|4|999|\r\n";
 
     const struct {
         const char* what;
@@ -65,11 +69,13 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
         std::function<void()> arrange;
     } cases[] = {
         {"LF line ends", lfOnly, [] {}},
+        {"CR LF line ends", crlf, [] {}},
         {"signed already", signedOnce, [] {}},
-        {"ends in a closing record of no one", lfOnly + fea, [] {}},
-        {"two 201 records", lfOnly + "201|4001235|\n", [] {}},
-        {"wrong pass phrase", lfOnly, [&] { config.set(slot::kKeyPassword, "otra"); }},
-        {"no temporary file possible", lfOnly, [&] { makeDirectory(temporaryPathFor(file)); }},
+        {"ends in a closing record of no one", crlf + fea, [] {}},
+        {"two 201 records", crlf + "201|4001235|\r\n", [] {}},
+        {"wrong pass phrase", crlf, [&] { config.set(slot::kKeyPassword, "otra"); }},
+        {"read-only file", crlf, [&] { (void)setReadOnly(file, true); }},
+        {"no temporary file possible", crlf, [&] { makeDirectory(temporaryPathFor(file)); }},
     };
     struct Outcome {
         FirmaResult code{};
@@ -102,6 +108,7 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
             writeBytes(file, c.bytes);
             c.arrange();
             outcomes[handed] = run(handed);
+            (void)setReadOnly(file, false);
         }
         EXPECT_EQ(outcomes[1].code, outcomes[0].code) << c.what;
         EXPECT_EQ(outcomes[1].texts, outcomes[0].texts) << c.what;

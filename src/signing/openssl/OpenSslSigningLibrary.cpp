@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "signing/openssl/Credentials.h"
@@ -146,7 +147,9 @@ bool OpenSslSigningLibrary::pendingFor(const std::string& path) const {
 std::unique_ptr<PendingContent> OpenSslSigningLibrary::prepareContent(const std::string& path) {
     leido_.reset();
     (void)applyPendingContent();
-    if (!isRegularFile(path)) {
+    // A file that cannot be replaced is left to the caller's own writing,
+    // which reports it.
+    if (!isRegularFile(path) || isReadOnly(path)) {
         return nullptr;
     }
     std::unique_ptr<Copia> copia = empiezaCopia(resolvePath(path));
@@ -157,6 +160,9 @@ std::unique_ptr<PendingContent> OpenSslSigningLibrary::prepareContent(const std:
 }
 
 bool OpenSslSigningLibrary::applyPendingContent() {
+    if (std::exchange(pendienteFallido_, false)) {
+        return false;
+    }
     const std::unique_ptr<Copia> copia = std::move(pendiente_);
     // A file changed since keeps what it has now.
     if (!copia || !vigente(*copia, copia->path)) {
@@ -251,17 +257,20 @@ FirmaCode OpenSslSigningLibrary::signPrepared(const std::string& path,
     if (escaneo.terminaEnFeaSinFin) {
         return firma::kRegistroFeaAjeno;
     }
+    const bool preparado = copia && copia == pendiente_.get();
     if (copia && copia->copia && escaneo.firmasFinales == 0) {
         const std::unique_ptr<TemporaryFileWriter> escrito = std::move(copia->copia);
         const std::unique_ptr<ossl::Sha256> sha = std::move(copia->sha);
-        pendiente_.reset();
-        leido_.reset();
-        return ossl::terminaFirmado(*escrito, *sha, path, escaneo, credenciales);
+        (preparado ? pendiente_ : leido_).reset();
+        const FirmaCode r = ossl::terminaFirmado(*escrito, *sha, path, escaneo, credenciales);
+        // The prepared content went with the copy: applyPendingContent says so.
+        pendienteFallido_ = preparado && r != firma::kOk;
+        return r;
     }
     // The closing records the file ends in are checked on a new reading of it,
     // with the content prepared for it in place first.
     leido_.reset();
-    if (copia && copia == pendiente_.get() && !applyPendingContent()) {
+    if (preparado && !applyPendingContent()) {
         return firma::kSinArchivoTemporal;
     }
     return ossl::escribeFirmado(path, escaneo, credenciales);

@@ -54,6 +54,7 @@ class OpenSslSigningLibrary final : public SigningLibrary {
 
     std::unique_ptr<Copia> leido_;      // the search's
     std::unique_ptr<Copia> pendiente_;  // prepared content, not yet in place
+    bool pendienteFallido_ = false;     // prepared content lost with a failed signature
 };
 
 // Document types this library signs.
