@@ -69,12 +69,16 @@ int job(char** argv) {
     config.set(torva::slot::kKeyPassword, kPass);
     config.set(torva::slot::kRecord500Length, "24");
     PrintedDialogs dialogs;
-    if (pedimento && !torva::ok(torva::AjustaRegistros(path, config, dialogs))) {
+    torva::OpenSslSigningLibrary library;
+    // As the outgoing pass does: the repair goes to the library, which signs it.
+    if (pedimento && !torva::ok(torva::AjustaRegistros(path, config, dialogs, library))) {
         return 1;
     }
-    torva::OpenSslSigningLibrary library;
     std::uint8_t tipo = pedimento ? torva::firma::kTipoPedimento : torva::firma::kTipoC;
     const auto result = torva::FirmaArchivo(path, tipo, config, library, dialogs);
+    if (pedimento && !torva::ok(torva::confirmaAjuste(path, library, dialogs))) {
+        return 1;
+    }
     return result == torva::firma::kFirmado && !dialogs.shown ? 0 : 1;
 }
 

@@ -187,13 +187,19 @@ bool firmaSiToca(Pass& pass, const std::string& path, const std::string& name) {
         }
         return false;
     }
-    if (*tipo == firma::kTipoPedimento) {
+    const bool repara = *tipo == firma::kTipoPedimento;
+    if (repara) {
         // A repair that fails has told the operator; the file is signed as it stands.
-        (void)AjustaRegistros(path, ctx.config, ctx.dialogs);
+        (void)AjustaRegistros(path, ctx.config, ctx.dialogs, *ctx.signer);
     }
     std::string signedPath = path;
     std::uint8_t t = *tipo;
-    return ok(FirmaArchivo(signedPath, t, ctx.config, *ctx.signer, ctx.dialogs));
+    const bool firmado = ok(FirmaArchivo(signedPath, t, ctx.config, *ctx.signer, ctx.dialogs));
+    if (repara) {
+        // Unsigned, the file keeps its repair.
+        (void)confirmaAjuste(path, *ctx.signer, ctx.dialogs);
+    }
+    return firmado;
 }
 
 // A local write that the record of a sent file needs has failed. Going on

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cycle/PrevalidatorKey.h"
@@ -49,6 +50,47 @@ AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
     return ajuste::kOk;
 }
 
+// The repair handed to the signing library as the file's next content.
+AjusteCode writeRepair(const std::string& path, LineRepairer& repairer, PendingContent& content) {
+    std::vector<char> buffer(kPiece);
+    bool written = true;
+    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
+        repairer.repair(piece);
+        written = content.write(repairer.output());
+        repairer.output().clear();
+        return written;
+    });
+    if (!written) {
+        return ajuste::kSinEscritura;
+    }
+    if (read) {
+        return ajuste::kSinLectura;
+    }
+    repairer.finish();
+    if (!content.write(repairer.output()) || !content.finish()) {
+        return ajuste::kSinEscritura;
+    }
+    return ajuste::kOk;
+}
+
+AjusteCode repairWith(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
+                      SigningLibrary* signer) {
+    if (!isNumeric(config.get(slot::kRecord500Length))) {
+        config.set(slot::kRecord500Length, "24");
+    }
+    LineRepairer repairer(leadingNumber(config.get(slot::kRecord500Length)));
+    AjusteCode result = ajuste::kOk;
+    if (std::unique_ptr<PendingContent> content = signer ? signer->prepareContent(path) : nullptr) {
+        result = writeRepair(path, repairer, *content);
+    } else {
+        result = writeRepair(path, repairer);
+    }
+    if (!ok(result)) {
+        showCritical(dialogs, failureText(path));
+    }
+    return result;
+}
+
 }  // namespace
 
 void LineRepairer::repair(std::string_view bytes) {
@@ -61,6 +103,13 @@ void LineRepairer::repair(std::string_view bytes) {
     }
     // Lines end at CR or CR LF; an LF alone stays inside its line.
     while (i < bytes.size()) {
+        const bool lineStart = !lineOpen_ && !recordOpen_ && mode_ == Mode::PieceStart;
+        if (lineStart && !firstLine_ && wellFormed_) {
+            i = copyPlainLines(bytes, i);
+            if (i == bytes.size()) {
+                break;
+            }
+        }
         const void* cr = std::memchr(bytes.data() + i, '\r', bytes.size() - i);
         const std::size_t end =
             cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data())
@@ -79,6 +128,31 @@ void LineRepairer::repair(std::string_view bytes) {
             ++i;
         }
     }
+}
+
+// Under a well-formed header, a line of 4 bytes or more ended by CR LF, with
+// no LF inside and no 801 record at its start, comes out as it went in: a run
+// of them is copied whole. Returns where the run ends.
+std::size_t LineRepairer::copyPlainLines(std::string_view bytes, std::size_t i) {
+    const std::size_t start = i;
+    const char* data = bytes.data();
+    for (;;) {
+        const void* cr = std::memchr(data + i, '\r', bytes.size() - i);
+        if (!cr) {
+            break;
+        }
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        if (end - i < sizeof head_ || end + 1 == bytes.size() || data[end + 1] != '\n' ||
+            bytes.substr(i, sizeof head_) == kRecord801 || std::memchr(data + i, '\n', end - i)) {
+            break;
+        }
+        i = end + 2;
+    }
+    if (i > start) {
+        out_.append(bytes.substr(start, i - start));
+        last_ = bytes[i - 3];
+    }
+    return i;
 }
 
 void LineRepairer::finish() {
@@ -211,15 +285,21 @@ std::string ajustaContenido(std::string_view bytes, double headerLength) {
 
 AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config,
                            OperatorDialogs& dialogs) {
-    if (!isNumeric(config.get(slot::kRecord500Length))) {
-        config.set(slot::kRecord500Length, "24");
+    return repairWith(path, config, dialogs, nullptr);
+}
+
+AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
+                           SigningLibrary& signer) {
+    return repairWith(path, config, dialogs, &signer);
+}
+
+AjusteCode confirmaAjuste(const std::string& path, SigningLibrary& signer,
+                          OperatorDialogs& dialogs) {
+    if (signer.applyPendingContent()) {
+        return ajuste::kOk;
     }
-    LineRepairer repairer(leadingNumber(config.get(slot::kRecord500Length)));
-    const AjusteCode result = writeRepair(path, repairer);
-    if (!ok(result)) {
-        showCritical(dialogs, failureText(path));
-    }
-    return result;
+    showCritical(dialogs, failureText(path));
+    return ajuste::kSinEscritura;
 }
 
 }  // namespace torva

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/OperatorDialogs.h"
+#include "signing/SigningLibrary.h"
 #include "state/ConfigRecord.h"
 
 // The line repair a pedimento file ("m" names) gets before it is signed.
@@ -50,6 +51,7 @@ class LineRepairer {
         Skip,        // the rest of the line after an 801 record
     };
 
+    std::size_t copyPlainLines(std::string_view bytes, std::size_t i);
     void lineBytes(std::string_view bytes);
     void process(std::string_view bytes);
     void startPiece();
@@ -84,5 +86,17 @@ std::string ajustaContenido(std::string_view bytes, double headerLength);
 // no temporary file is left and the operator is told. Returns a code of
 // ajuste::.
 AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs);
+
+// The same for a file signed next: when the signing library takes prepared
+// content (SigningLibrary::prepareContent), the repair goes to it instead, and
+// the file keeps its bytes until the signature writes the repair signed. The
+// caller then calls confirmaAjuste, which puts a repair the signature did not
+// take in place.
+AjusteCode AjustaRegistros(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,
+                           SigningLibrary& signer);
+// Returns ajuste::kSinEscritura, the operator told, when that repair could
+// not be put in place; the file then keeps its original content.
+AjusteCode confirmaAjuste(const std::string& path, SigningLibrary& signer,
+                          OperatorDialogs& dialogs);
 
 }  // namespace torva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -21,6 +22,10 @@ class FileOps {
     virtual std::error_code write(int fd, std::string_view bytes) const;
     // Forces what is written to the descriptor onto the disk.
     virtual std::error_code sync(int fd) const;
+    // Lets the system start writing a range already written to the disk, so
+    // that a sync later has less left to wait for. Only a hint: nothing is
+    // waited for, and where the system has no such call nothing happens.
+    virtual void startWriteback(int fd, std::uint64_t offset, std::uint64_t length) const;
     virtual std::error_code close(int fd) const;
     // Renames from to to, replacing to.
     virtual std::error_code rename(const std::filesystem::path& from,

@@ -51,6 +51,14 @@ std::error_code FileOps::sync(int fd) const {
     return ::fdatasync(fd) == 0 ? std::error_code{} : errnoError();
 }
 
+void FileOps::startWriteback([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t offset,
+                             [[maybe_unused]] std::uint64_t length) const {
+#ifdef __linux__
+    (void)::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(length),
+                            SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 std::error_code FileOps::close(int fd) const {
     return ::close(fd) == 0 ? std::error_code{} : errnoError();
 }

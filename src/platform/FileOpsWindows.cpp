@@ -74,6 +74,9 @@ std::error_code FileOps::sync(int fd) const {
     return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) ? std::error_code{} : windowsError();
 }
 
+// Windows writes a file's cached pages on its own; FlushFileBuffers waits.
+void FileOps::startWriteback(int, std::uint64_t, std::uint64_t) const {}
+
 std::error_code FileOps::close(int fd) const {
     return _close(fd) == 0 ? std::error_code{} : errnoError();
 }

@@ -83,8 +83,21 @@ std::error_code TemporaryFileWriter::drain() {
     if (buffer_.empty()) {
         return {};
     }
-    const std::error_code ec = ops_.write(fd_, buffer_);
+    const std::error_code ec = put(buffer_);
     buffer_.clear();
+    return ec;
+}
+
+// A large file goes to the disk while the rest is still being made, so that
+// finish() waits for its end only.
+std::error_code TemporaryFileWriter::put(std::string_view bytes) {
+    constexpr std::uint64_t kWriteback = 8 << 20;
+    const std::error_code ec = ops_.write(fd_, bytes);
+    written_ += bytes.size();
+    if (!ec && written_ - writebackFrom_ >= kWriteback) {
+        ops_.startWriteback(fd_, writebackFrom_, written_ - writebackFrom_);
+        writebackFrom_ = written_;
+    }
     return ec;
 }
 
@@ -100,7 +113,7 @@ std::error_code TemporaryFileWriter::write(std::string_view bytes) {
         error_ = drain();
     }
     if (!error_ && bytes.size() >= kGathered) {
-        error_ = ops_.write(fd_, bytes);
+        error_ = put(bytes);
     } else if (!error_) {
         buffer_.append(bytes);
     }

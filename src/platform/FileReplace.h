@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,12 +57,15 @@ class TemporaryFileWriter {
 
   private:
     std::error_code drain();
+    std::error_code put(std::string_view bytes);
     void discard();
 
     const FileOps& ops_;
     std::string temporary_;
     int fd_ = -1;
     std::string buffer_;  // small writes, gathered
+    std::uint64_t written_ = 0;
+    std::uint64_t writebackFrom_ = 0;  // where the system was last told to start writing
     std::error_code error_;
     bool finished_ = false;
 };

@@ -18,4 +18,15 @@ FirmaCode WaitingSigningLibrary::GeneraFirmaDigitalG(std::string& path, std::uin
     return result;
 }
 
+// The content is written where the caller runs, as the repair that makes it.
+std::unique_ptr<PendingContent> WaitingSigningLibrary::prepareContent(const std::string& path) {
+    return library_.prepareContent(path);
+}
+
+bool WaitingSigningLibrary::applyPendingContent() {
+    bool result = false;
+    worker_.run([&] { result = library_.applyPendingContent(); });
+    return result;
+}
+
 }  // namespace torva::ui

@@ -17,6 +17,8 @@ class WaitingSigningLibrary final : public SigningLibrary {
                           RegistrosFirma& registros) override;
     FirmaCode GeneraFirmaDigitalG(std::string& path, std::uint8_t tipoDocumento,
                                   RegistrosFirma& registros) override;
+    std::unique_ptr<PendingContent> prepareContent(const std::string& path) override;
+    bool applyPendingContent() override;
 
   private:
     SigningLibrary& library_;

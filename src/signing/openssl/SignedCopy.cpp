@@ -108,7 +108,31 @@ FirmaCode cierraYReemplaza(TemporaryFileWriter& copia, const std::string& path,
     return firma::kOk;
 }
 
+// The content's line end, the digest, the closing records and the rename.
+FirmaCode terminaContenido(TemporaryFileWriter& copia, Sha256& sha, const std::string& path,
+                           const EscaneoArchivo& escaneo,
+                           const std::vector<Credencial>& credenciales) {
+    const std::string_view fin = finDeContenido(escaneo);
+    if (!sha.update(fin)) {
+        return firma::kSinDescripcion;
+    }
+    if (copia.write(fin)) {
+        return firma::kSinArchivoTemporal;
+    }
+    const std::optional<Digest> digest = sha.final();
+    if (!digest) {
+        return firma::kSinDescripcion;
+    }
+    return cierraYReemplaza(copia, path, *digest, credenciales);
+}
+
 }  // namespace
+
+FirmaCode terminaFirmado(TemporaryFileWriter& copia, Sha256& sha, const std::string& path,
+                         const EscaneoArchivo& escaneo,
+                         const std::vector<Credencial>& credenciales) {
+    return terminaContenido(copia, sha, path, escaneo, credenciales);
+}
 
 FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
                          const std::vector<Credencial>& credenciales) {
@@ -149,27 +173,17 @@ FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
         return firma::kArchivoNoLegible;
     }
 
-    std::optional<Digest> digest;
-    if (escaneo.firmasFinales > 0) {
-        cola.finish();
-        if (!finales.todasVerifican(escaneo.firmasFinales)) {
-            return firma::kRegistroFeaAjeno;
-        }
-        digest = finales.digest;
-    } else {
-        const std::string_view fin = finDeContenido(escaneo);
-        if (!sha.update(fin)) {
-            return firma::kSinDescripcion;
-        }
-        if (copia.write(fin)) {
-            return firma::kSinArchivoTemporal;
-        }
-        digest = sha.final();
+    if (escaneo.firmasFinales == 0) {
+        return terminaContenido(copia, sha, path, escaneo, credenciales);
     }
-    if (!digest) {
+    cola.finish();
+    if (!finales.todasVerifican(escaneo.firmasFinales)) {
+        return firma::kRegistroFeaAjeno;
+    }
+    if (!finales.digest) {
         return firma::kSinDescripcion;
     }
-    return cierraYReemplaza(copia, path, *digest, credenciales);
+    return cierraYReemplaza(copia, path, *finales.digest, credenciales);
 }
 
 }  // namespace torva::ossl

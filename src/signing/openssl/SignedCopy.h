@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "signing/openssl/Handles.h"
+#include "signing/openssl/Signature.h"
 #include "signing/SignedFileScan.h"
 #include "signing/SigningCodes.h"
 
@@ -25,6 +27,14 @@ struct Credencial {
 // would end in a line of closing-record form, and nothing is written.
 // Every failure leaves the file as it was.
 FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
+                         const std::vector<Credencial>& credenciales);
+
+// The same when the content is already in copia, all of it and nothing else,
+// with sha its digest so far: the file's scan found no closing records at its
+// end. Ends the content, adds the closing records and renames the copy over
+// the file. The copy is dropped when this fails.
+FirmaCode terminaFirmado(TemporaryFileWriter& copia, Sha256& sha, const std::string& path,
+                         const EscaneoArchivo& escaneo,
                          const std::vector<Credencial>& credenciales);
 
 }  // namespace torva::ossl
