@@ -28,9 +28,9 @@ std::uint64_t cuentaBits(std::uint64_t v) {
 // looked at only when it is 18 bytes long, a line only where it begins and
 // ends. Tracks the CURPs, the 201 records, and the run of closing records
 // (each a whole line followed by exactly CR LF) that the stream ends in so far.
-class Escaner {
+class Scanner {
   public:
-    explicit Escaner(std::size_t maxCurps) : max_(maxCurps) {}
+    explicit Scanner(std::size_t maxCurps) : max_(maxCurps) {}
 
     void lee(std::string_view piece) {
         const char* p = piece.data();
@@ -222,24 +222,23 @@ class Escaner {
 
 }  // namespace
 
-struct EscaneaArchivo::Estado {
-    explicit Estado(std::size_t maxCurps) : escaner(maxCurps) {}
-    Escaner escaner;
+struct EscaneaArchivo::State {
+    explicit State(std::size_t maxCurps) : scanner(maxCurps) {}
+    Scanner scanner;
 };
 
-EscaneaArchivo::EscaneaArchivo(std::size_t maxCurps)
-    : estado_(std::make_unique<Estado>(maxCurps)) {}
+EscaneaArchivo::EscaneaArchivo(std::size_t maxCurps) : state_(std::make_unique<State>(maxCurps)) {}
 
 EscaneaArchivo::~EscaneaArchivo() = default;
 
 void EscaneaArchivo::lee(std::string_view piece) {
     if (!piece.empty()) {
-        estado_->escaner.lee(piece);
+        state_->scanner.lee(piece);
     }
 }
 
 EscaneoArchivo EscaneaArchivo::termina() {
-    return estado_->escaner.termina();
+    return state_->scanner.termina();
 }
 
 std::error_code escaneaArchivo(const std::string& path, std::size_t maxCurps, EscaneoArchivo& out) {

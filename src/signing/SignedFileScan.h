@@ -45,8 +45,8 @@ class EscaneaArchivo {
     EscaneoArchivo termina();
 
   private:
-    struct Estado;
-    std::unique_ptr<Estado> estado_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // The file read in pieces.
