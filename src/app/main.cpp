@@ -4,6 +4,8 @@
 
 #include "nettest/icmp/SystemEcho.h"
 #include "platform/Clock.h"
+#include "platform/FolderLock.h"
+#include "platform/Paths.h"
 #include "platform/ProgramDirectory.h"
 #include "signing/openssl/OpenSslSigningLibrary.h"
 #include "transport/curl/CurlFtpClient.h"
@@ -24,7 +26,16 @@ int main(int argc, char* argv[]) {
     torva::SystemResolver resolver;
     const std::string configDirectory = torva::programDirectory();
 
-    auto entrada = std::make_unique<torva::ui::FrmEntrada>(configDirectory, dialogs);
+    // Held while the program runs: another program may read the profile
+    // list, but changes it only when this one has gone.
+    torva::FolderLock profileList;
+    {
+        std::string heldBy;
+        std::error_code error;
+        (void)profileList.lock(torva::joinPath(configDirectory, ".usuarios.lock"), {}, heldBy,
+                               error, torva::FolderLock::Mode::Shared);
+    }
+    auto entrada = std::make_unique<torva::ui::FrmEntrada>(configDirectory, dialogs, &profileList);
     dialogs.setParent(entrada.get());
     if (entrada->exec() != QDialog::Accepted || !entrada->chosenIndex()) {
         return 0;

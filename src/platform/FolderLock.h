@@ -18,12 +18,21 @@ class FolderLock {
     FolderLock& operator=(const FolderLock&) = delete;
 
     enum class Outcome { Taken, HeldElsewhere, Failed };
+    // Shared: any number of holders, none of them exclusive; the file's text
+    // is left as it is.
+    enum class Mode { Exclusive, Shared };
 
     // Takes the lock on path (created when missing) and writes holder in it.
     // Held by another: HeldElsewhere, and heldBy gets what its holder wrote.
     // Failed: the file could not be opened; error says why.
     Outcome lock(const std::string& path, const std::string& holder, std::string& heldBy,
-                 std::error_code& error);
+                 std::error_code& error, Mode mode = Mode::Exclusive);
+    // A shared lock made exclusive while no one else holds it: true. False:
+    // another holder, and the lock is shared again (or, if another took it
+    // meanwhile, no longer held).
+    bool makeExclusive();
+    // Back to shared after makeExclusive.
+    void makeShared();
     void unlock();
     bool locked() const { return handle_ != kNone; }
 

@@ -27,7 +27,7 @@ std::string readAll(int fd) {
 }  // namespace
 
 FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string& holder,
-                                     std::string& heldBy, std::error_code& error) {
+                                     std::string& heldBy, std::error_code& error, Mode mode) {
     unlock();
     error.clear();
     const int fd = ::open(toFsPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -35,7 +35,7 @@ FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string&
         error = std::error_code(errno, std::generic_category());
         return Outcome::Failed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EWOULDBLOCK) {
             heldBy = readAll(fd);
@@ -47,11 +47,31 @@ FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string&
         return Outcome::Failed;
     }
     // Who holds it; a failure here leaves the lock itself intact.
-    if (::ftruncate(fd, 0) == 0) {
+    if (mode == Mode::Exclusive && ::ftruncate(fd, 0) == 0) {
         (void)!::pwrite(fd, holder.data(), holder.size(), 0);
     }
     handle_ = fd;
     return Outcome::Taken;
+}
+
+bool FolderLock::makeExclusive() {
+    if (handle_ == kNone) {
+        return false;
+    }
+    const int fd = static_cast<int>(handle_);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        unlock();
+    }
+    return false;
+}
+
+void FolderLock::makeShared() {
+    if (handle_ != kNone && ::flock(static_cast<int>(handle_), LOCK_SH | LOCK_NB) != 0) {
+        unlock();
+    }
 }
 
 void FolderLock::unlock() {
@@ -59,7 +79,6 @@ void FolderLock::unlock() {
         return;
     }
     const int fd = static_cast<int>(handle_);
-    (void)::ftruncate(fd, 0);
     ::close(fd);  // releases the lock
     handle_ = kNone;
 }

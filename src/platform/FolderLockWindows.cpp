@@ -33,7 +33,7 @@ OVERLAPPED lockedByte() {
 }  // namespace
 
 FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string& holder,
-                                     std::string& heldBy, std::error_code& error) {
+                                     std::string& heldBy, std::error_code& error, Mode mode) {
     unlock();
     error.clear();
     HANDLE h = CreateFileW(toFsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -44,7 +44,8 @@ FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string&
         return Outcome::Failed;
     }
     OVERLAPPED ov = lockedByte();
-    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    const DWORD exclusive = mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    if (!LockFileEx(h, exclusive | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         const DWORD e = GetLastError();
         if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) {
             heldBy = readAll(h);
@@ -57,7 +58,8 @@ FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string&
     }
     // Who holds it; a failure here leaves the lock itself intact.
     LARGE_INTEGER zero{};
-    if (SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) && SetEndOfFile(h)) {
+    if (mode == Mode::Exclusive && SetFilePointerEx(h, zero, nullptr, FILE_BEGIN) &&
+        SetEndOfFile(h)) {
         DWORD written = 0;
         (void)WriteFile(h, holder.data(), static_cast<DWORD>(holder.size()), &written, nullptr);
     }
@@ -65,15 +67,45 @@ FolderLock::Outcome FolderLock::lock(const std::string& path, const std::string&
     return Outcome::Taken;
 }
 
+// Windows converts no lock: the shared one is let go and the other taken.
+bool FolderLock::makeExclusive() {
+    if (handle_ == kNone) {
+        return false;
+    }
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED ov = lockedByte();
+    (void)UnlockFileEx(h, 0, 1, 0, &ov);
+    ov = lockedByte();
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+        return true;
+    }
+    ov = lockedByte();
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+        CloseHandle(h);
+        handle_ = kNone;
+    }
+    return false;
+}
+
+void FolderLock::makeShared() {
+    if (handle_ == kNone) {
+        return;
+    }
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED ov = lockedByte();
+    (void)UnlockFileEx(h, 0, 1, 0, &ov);
+    ov = lockedByte();
+    if (!LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+        CloseHandle(h);
+        handle_ = kNone;
+    }
+}
+
 void FolderLock::unlock() {
     if (handle_ == kNone) {
         return;
     }
     HANDLE h = reinterpret_cast<HANDLE>(handle_);
-    LARGE_INTEGER zero{};
-    if (SetFilePointerEx(h, zero, nullptr, FILE_BEGIN)) {
-        (void)SetEndOfFile(h);
-    }
     OVERLAPPED ov = lockedByte();
     (void)UnlockFileEx(h, 0, 1, 0, &ov);
     CloseHandle(h);

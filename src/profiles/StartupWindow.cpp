@@ -21,8 +21,25 @@ std::string firstChars(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-StartupWindow::StartupWindow(ProfileStore store, OperatorDialogs& dialogs)
-    : store_(std::move(store)), dialogs_(dialogs) {}
+StartupWindow::StartupWindow(ProfileStore store, OperatorDialogs& dialogs, FolderLock* listLock)
+    : store_(std::move(store)), dialogs_(dialogs), listLock_(listLock) {}
+
+bool StartupWindow::takeListAlone() {
+    if (!listLock_ || listLock_->makeExclusive()) {
+        return true;
+    }
+    showCritical(dialogs_,
+                 "Otro programa abierto en esta instalación, en este u otro equipo, usa "
+                 "la lista de patentes. Ciérrelo para crear, eliminar o reordenar "
+                 "patentes.");
+    return false;
+}
+
+void StartupWindow::shareList() {
+    if (listLock_) {
+        listLock_->makeShared();
+    }
+}
 
 void StartupWindow::start() {
     finishInterruptedRestore(store_.directory(), dialogs_);
@@ -93,8 +110,13 @@ void StartupWindow::CmdAceptar() {
     }
     std::vector<std::string> keys = profileCommandsEnabled_ ? keys_ : std::vector<std::string>{};
     keys.push_back(newKey_);
-    if (auto ec = store_.writeKeys(keys)) {
-        reportListError(ec);
+    if (!takeListAlone()) {
+        return;
+    }
+    const std::error_code written = store_.writeKeys(keys);
+    shareList();
+    if (written) {
+        reportListError(written);
         return;
     }
     keys_ = std::move(keys);
@@ -117,8 +139,11 @@ std::optional<std::size_t> StartupWindow::CmdEntrar() {
                      "instalación; elimine las patentes que no use.");
         return std::nullopt;
     }
-    if (moves) {
+    // Another program using the list keeps its order: its profile index
+    // must go on naming the same file.
+    if (moves && takeListAlone()) {
         MuevePatenteAlFinal();
+        shareList();
     }
     return selected_;
 }
@@ -179,8 +204,12 @@ void StartupWindow::CmdEliminarPatente() {
                   "TORVA Centro de Prevalidación  - Confirmar")) {
         return;
     }
+    if (!takeListAlone()) {
+        return;
+    }
     std::vector<std::string> keys = keys_;
     const ProfileChange change = store_.removeProfile(keys, *selected_);
+    shareList();
     reportChange(change, "eliminar la patente " + key);
     load();
 }

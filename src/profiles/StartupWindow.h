@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FolderLock.h"
 #include "platform/OperatorDialogs.h"
 #include "profiles/ProfileStore.h"
 
@@ -20,7 +21,9 @@ class StartupWindow {
     static constexpr int kFirstProfileHeight = 2925;
     static constexpr std::size_t kMaxKeyLength = 15;
 
-    StartupWindow(ProfileStore store, OperatorDialogs& dialogs);
+    // listLock: the shared lock this program holds on the installation's
+    // profile list while it runs; changing the list needs it alone.
+    StartupWindow(ProfileStore store, OperatorDialogs& dialogs, FolderLock* listLock = nullptr);
 
     // The program starts: a restore cut short is finished or undone before
     // the list is read, then the window loads.
@@ -58,11 +61,15 @@ class StartupWindow {
 
   private:
     void changed() const;
+    // The list may be changed: no other program holds it. Told otherwise.
+    bool takeListAlone();
+    void shareList();
     void reportListError(const std::error_code& ec);
     void reportChange(const ProfileChange& change, const std::string& what);
 
     ProfileStore store_;
     OperatorDialogs& dialogs_;
+    FolderLock* listLock_ = nullptr;
     std::vector<std::string> keys_;
     std::optional<std::size_t> selected_;
     bool selectionChanged_ = false;

@@ -22,8 +22,8 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
 }  // namespace
 
 FrmEntrada::FrmEntrada(const std::string& configDirectory, OperatorDialogs& dialogs,
-                       QWidget* parent)
-    : QDialog(parent), model_(ProfileStore(configDirectory), dialogs) {
+                       FolderLock* listLock, QWidget* parent)
+    : QDialog(parent), model_(ProfileStore(configDirectory), dialogs, listLock) {
     setObjectName(QStringLiteral("FrmEntrada"));
     setWindowTitle(QStringLiteral("TORVA - Centro de Prevalidación"));
     build();

@@ -17,7 +17,7 @@ class FrmEntrada : public QDialog {
     Q_OBJECT
   public:
     FrmEntrada(const std::string& configDirectory, OperatorDialogs& dialogs,
-               QWidget* parent = nullptr);
+               FolderLock* listLock = nullptr, QWidget* parent = nullptr);
 
     // The profile index chosen by "Entrar", once the dialog was accepted.
     std::optional<std::size_t> chosenIndex() const { return chosen_; }

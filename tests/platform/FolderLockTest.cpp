@@ -32,6 +32,30 @@ TEST(FolderLock, ASecondHolderIsRefusedAndToldWhoHoldsIt) {
     EXPECT_TRUE(second.locked());
 }
 
+// Shared holders go together; one of them is made exclusive only alone, and
+// an exclusive holder keeps every other out.
+TEST(FolderLock, SharedHoldersGoTogetherAndExcludeAnExclusiveOne) {
+    test::TempDir dir;
+    const std::string path = joinPath(dir.path(), ".usuarios.lock");
+    std::string heldBy;
+    std::error_code error;
+    FolderLock a;
+    FolderLock b;
+    FolderLock c;
+    using Mode = FolderLock::Mode;
+    ASSERT_EQ(a.lock(path, {}, heldBy, error, Mode::Shared), FolderLock::Outcome::Taken);
+    ASSERT_EQ(b.lock(path, {}, heldBy, error, Mode::Shared), FolderLock::Outcome::Taken);
+    EXPECT_EQ(c.lock(path, "pc\n", heldBy, error), FolderLock::Outcome::HeldElsewhere);
+    EXPECT_FALSE(a.makeExclusive());
+    EXPECT_TRUE(a.locked());  // shared again
+
+    b.unlock();
+    EXPECT_TRUE(a.makeExclusive());
+    EXPECT_EQ(b.lock(path, {}, heldBy, error, Mode::Shared), FolderLock::Outcome::HeldElsewhere);
+    a.makeShared();
+    EXPECT_EQ(b.lock(path, {}, heldBy, error, Mode::Shared), FolderLock::Outcome::Taken);
+}
+
 TEST(FolderLock, AFileThatCannotBeMadeIsAFailure) {
     test::TempDir dir;
     FolderLock lock;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
+#include "platform/Paths.h"
 #include "profiles/StartupWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -189,6 +192,56 @@ TEST(StartupWindow, DuplicateKeysStaySeparateProfiles) {
     EXPECT_EQ(w.CmdEntrar(), 1u);
     EXPECT_EQ(inst.config(1), "config of 1234");
     EXPECT_EQ(w.keys().size(), 2u);
+}
+
+}  // namespace
+}  // namespace torva
+
+namespace torva {
+namespace {
+
+// Another program on the installation holds the profile list: this one may
+// enter a profile, but not create, delete or reorder any (the other's index
+// must go on naming the same file); once it has gone, it may.
+TEST(StartupWindow, AnotherProgramOnTheListKeepsItAsItIs) {
+    Installation inst({"1111", "2222", "3333"});
+    const std::string lockPath = joinPath(inst.dir.path(), ".usuarios.lock");
+    std::string heldBy;
+    std::error_code error;
+    FolderLock other;
+    FolderLock mine;
+    ASSERT_EQ(other.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
+    ASSERT_EQ(mine.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
+    StartupWindow w(inst.store, inst.dialogs, &mine);
+    w.start();
+
+    w.setNewKey("4444");
+    w.CmdAceptar();
+    w.select(0);
+    inst.dialogs.answer(DialogAnswer::Yes);
+    w.CmdEliminarPatente();
+    w.select(0);
+    EXPECT_EQ(w.CmdEntrar(), 0u);  // entered where it stands
+    EXPECT_EQ(inst.list(), "1111\r\n2222\r\n3333\r\n");
+    EXPECT_EQ(inst.config(0), "config of 1111");
+    // Creation, deletion (after its question) and the reorder are refused.
+    const auto texts = inst.dialogs.texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) {
+                                return t.find("usa la lista de patentes") != std::string::npos;
+                            }),
+              3);
+    EXPECT_TRUE(mine.locked());
+
+    other.unlock();
+    w.setNewKey("4444");
+    w.CmdAceptar();
+    EXPECT_EQ(inst.list(), "1111\r\n2222\r\n3333\r\n4444\r\n");
+    EXPECT_TRUE(mine.locked());  // shared again
+    EXPECT_EQ(other.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
 }
 
 }  // namespace
