@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
         dialogs, clock, torva::HostIdentity{torva::localHostName(), torva::localHostAddress()});
     dialogs.setParent(form.get());
     form->setFtpClient(&ftp);
+    form->setProfileListLock(&profileList);
     form->setSigningLibrary(&signer);
     form->setEchoTransport(&echo, &resolver);
     torva::ui::centreOnScreen(form.get());

@@ -4,6 +4,7 @@
 #include "names/WorkDirs.h"
 #include "profiles/CambiaFolios.h"
 #include "profiles/HaceRespaldo.h"
+#include "profiles/ProfileListLock.h"
 #include "profiles/RecuperaConfiguracion.h"
 #include "transport/FtpSession.h"
 
@@ -50,7 +51,11 @@ void Menu_HaceRespaldo(MainState& state, MainPorts& ports) {
 bool Menu_RecuperaConf(MainState& state, MainPorts& ports) {
     bool close = false;
     outsideAPass(state, ports, [&] {
+        if (!takeProfileListAlone(ports.profileList, ports.dialogs)) {
+            return;
+        }
         close = RecuperaConfiguracion(state.profiles(ports.dialogs), state.configDirectory);
+        shareProfileList(ports.profileList);
     });
     return close;
 }

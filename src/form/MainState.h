@@ -71,6 +71,8 @@ struct MainPorts {
     OfflineFtpClient offline{};
     // The window's worker, where blocking work runs; none: on the caller's thread.
     Worker* worker = nullptr;
+    // The installation's profile list, shared while the program runs; none in tests.
+    FolderLock* profileList = nullptr;
 
     FtpClient& ftpClient() { return ftp ? *ftp : offline; }
 };

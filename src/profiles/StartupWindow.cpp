@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "profiles/ErrorText.h"
 #include "profiles/OneLine.h"
+#include "profiles/ProfileListLock.h"
 #include "profiles/RestoreJournal.h"
 
 namespace torva {
@@ -23,23 +24,6 @@ std::string firstChars(const std::string& text, std::size_t n) {
 
 StartupWindow::StartupWindow(ProfileStore store, OperatorDialogs& dialogs, FolderLock* listLock)
     : store_(std::move(store)), dialogs_(dialogs), listLock_(listLock) {}
-
-bool StartupWindow::takeListAlone() {
-    if (!listLock_ || listLock_->makeExclusive()) {
-        return true;
-    }
-    showCritical(dialogs_,
-                 "Otro programa abierto en esta instalación, en este u otro equipo, usa "
-                 "la lista de patentes. Ciérrelo para crear, eliminar o reordenar "
-                 "patentes.");
-    return false;
-}
-
-void StartupWindow::shareList() {
-    if (listLock_) {
-        listLock_->makeShared();
-    }
-}
 
 void StartupWindow::start() {
     finishInterruptedRestore(store_.directory(), dialogs_);
@@ -110,11 +94,11 @@ void StartupWindow::CmdAceptar() {
     }
     std::vector<std::string> keys = profileCommandsEnabled_ ? keys_ : std::vector<std::string>{};
     keys.push_back(newKey_);
-    if (!takeListAlone()) {
+    if (!takeProfileListAlone(listLock_, dialogs_)) {
         return;
     }
     const std::error_code written = store_.writeKeys(keys);
-    shareList();
+    shareProfileList(listLock_);
     if (written) {
         reportListError(written);
         return;
@@ -141,9 +125,9 @@ std::optional<std::size_t> StartupWindow::CmdEntrar() {
     }
     // Another program using the list keeps its order: its profile index
     // must go on naming the same file.
-    if (moves && takeListAlone()) {
+    if (moves && takeProfileListAlone(listLock_, dialogs_)) {
         MuevePatenteAlFinal();
-        shareList();
+        shareProfileList(listLock_);
     }
     return selected_;
 }
@@ -204,12 +188,12 @@ void StartupWindow::CmdEliminarPatente() {
                   "TORVA Centro de Prevalidación  - Confirmar")) {
         return;
     }
-    if (!takeListAlone()) {
+    if (!takeProfileListAlone(listLock_, dialogs_)) {
         return;
     }
     std::vector<std::string> keys = keys_;
     const ProfileChange change = store_.removeProfile(keys, *selected_);
-    shareList();
+    shareProfileList(listLock_);
     reportChange(change, "eliminar la patente " + key);
     load();
 }

@@ -61,9 +61,6 @@ class StartupWindow {
 
   private:
     void changed() const;
-    // The list may be changed: no other program holds it. Told otherwise.
-    bool takeListAlone();
-    void shareList();
     void reportListError(const std::error_code& ec);
     void reportChange(const ProfileChange& change, const std::string& what);
 

@@ -165,6 +165,10 @@ void Form1::setFtpClient(FtpClient* ftp) {
     ports_.ftp = waitingFtp_.get();
 }
 
+void Form1::setProfileListLock(FolderLock* lock) {
+    ports_.profileList = lock;
+}
+
 void Form1::setSigningLibrary(SigningLibrary* signer) {
     waitingSigner_ = signer ? std::make_unique<WaitingSigningLibrary>(*signer, *worker_) : nullptr;
     ports_.signer = waitingSigner_.get();

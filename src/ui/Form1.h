@@ -55,6 +55,8 @@ class Form1 : public QMainWindow, public MainObserver {
     // The FTP client of the cycle, whose session the window closes when it
     // closes. Its calls run off the GUI thread.
     void setFtpClient(FtpClient* ftp);
+    // The profile list's lock that main() holds shared; the restore takes it alone.
+    void setProfileListLock(FolderLock* lock);
     // The signing library the outgoing pass signs with, if any. Its calls run
     // off the GUI thread.
     void setSigningLibrary(SigningLibrary* signer);

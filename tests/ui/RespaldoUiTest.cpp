@@ -5,6 +5,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
 #include "platform/Paths.h"
 #include "support/FtpServer.h"
 #include "support/ScriptedDialogs.h"
@@ -84,6 +85,43 @@ TEST(RespaldoUi, ABackupMadeTodayRestoresTheProfileAndTheWindowCloses) {
     EXPECT_EQ(w.dialogs.texts().back(),
               "Se realizo una modificación en la configuración del sistema, confirmar si desea "
               "guardar los cambios.");
+}
+
+// Another program on the installation keeps the profile list: the restore
+// would change it under that program, so it is refused and nothing moves.
+TEST(RespaldoUi, ARestoreWaitsUntilNoOtherProgramHoldsTheProfileList) {
+    Window w;
+    const std::string file = configFilePath(w.dir.path(), 0);
+    w.dialogs.answer(DialogAnswer::Yes);
+    w.action("Menu_HaceRespaldo")->trigger();
+    writeBytes(file, "host\r\nusuario1234\r\ncambiado\r\n");
+
+    const std::string lockPath = joinPath(w.dir.path(), ".usuarios.lock");
+    FolderLock mine;
+    FolderLock other;
+    std::string heldBy;
+    std::error_code error;
+    ASSERT_EQ(mine.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
+    ASSERT_EQ(other.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
+    w.form.setProfileListLock(&mine);
+    w.action("Menu_RecuperaConf")->trigger();
+    EXPECT_TRUE(w.form.isVisible());
+    EXPECT_EQ(readBytes(file), "host\r\nusuario1234\r\ncambiado\r\n");
+    EXPECT_EQ(w.dialogs.texts().back(),
+              "Otro programa abierto en esta instalación, en este u otro equipo, usa la lista de "
+              "patentes. Ciérrelo para crear, eliminar, reordenar o recuperar patentes.");
+
+    // Once the other program has gone, the restore runs and the list is shared again.
+    other.unlock();
+    w.dialogs.answer(DialogAnswer::Yes);  // the restore
+    w.dialogs.answer(DialogAnswer::No);   // the save prompt of the exit
+    w.action("Menu_RecuperaConf")->trigger();
+    EXPECT_FALSE(w.form.isVisible());
+    EXPECT_EQ(readBytes(file), readBytes(joinPath(w.dir.path(), "Respalda/0")));
+    EXPECT_EQ(other.lock(lockPath, {}, heldBy, error, FolderLock::Mode::Shared),
+              FolderLock::Outcome::Taken);
 }
 
 TEST(RespaldoUi, TheFolioChangeUnlocksTheFieldsAndItsCaptionSaves) {
