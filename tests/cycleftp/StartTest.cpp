@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "cycle/CycleFixture.h"
 #include "outgoing/PassFixture.h"
 #include "support/FtpServer.h"
@@ -87,6 +92,32 @@ TEST(CycleStart, StartFetchesNoticesUploadsTheConfigurationPassesAndStopDisconne
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
+// The second program's Iniciar while the first runs the cycle: true when it
+// was told who holds the send folder and did not start. It runs in a process
+// of its own, as a second window or workstation does.
+bool secondProgramIsTold(CycleFixture& second) {
+    const auto told = [&second] {
+        const std::string expected =
+            "ya se está ejecutando en el equipo pc con el usuario " + currentUserName();
+        return second.dialogs.shown.size() == 1 &&
+               second.dialogs.shown[0].text.find(expected) != std::string::npos &&
+               second.caption(Caption::StartButton) == "&Iniciar";
+    };
+#ifdef _WIN32
+    onStartButton(second.state, second.ports);
+    return told();
+#else
+    const pid_t child = fork();
+    if (child == 0) {
+        onStartButton(second.state, second.ports);
+        _exit(told() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+#endif
+}
+
 // Two programs on one send folder: while one runs the cycle, the other's
 // Iniciar says who holds the folder and sends nothing; once the first has
 // stopped, the second starts.
@@ -105,14 +136,7 @@ TEST(CycleStart, ASecondProgramOnTheSameSendFolderIsToldAndSendsNothing) {
     ASSERT_EQ(first.caption(Caption::StartButton), "&Detener");
     writeBytes(joinPath(first.send, "m1234001.123"), "500|\r\n");
 
-    onStartButton(second.state, second.ports);
-    ASSERT_EQ(second.dialogs.shown.size(), 1u);
-    const std::string& told = second.dialogs.shown[0].text;
-    EXPECT_NE(
-        told.find("ya se está ejecutando en el equipo pc con el usuario " + currentUserName()),
-        std::string::npos)
-        << told;
-    EXPECT_EQ(second.caption(Caption::StartButton), "&Iniciar");
+    EXPECT_TRUE(secondProgramIsTold(second));
     EXPECT_FALSE(isRegularFile(service.root.path() + "/REC/m1234001.123"));
 
     onStartButton(first.state, first.ports);  // Detener
