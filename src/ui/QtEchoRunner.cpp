@@ -5,23 +5,17 @@
 #include "ui/WorkerThread.h"
 
 namespace torva::ui {
-namespace {
-
-// Requests out at once: a constant test every second with 2-second time-outs
-// needs three.
-constexpr int kPoolThreads = 4;
-
-}  // namespace
 
 QtEchoRunner::QtEchoRunner(WorkerThread& worker)
     : worker_(worker), context_(std::make_unique<QObject>()) {
-    pool_.setMaxThreadCount(kPoolThreads);
     timer_ = new QTimer(context_.get());
 }
 
 QtEchoRunner::~QtEchoRunner() {
     timer_->stop();
-    pool_.waitForDone();
+    for (TaskQueue& queue : requests_) {
+        queue.wait();
+    }
     // Results posted meanwhile go with their receiver.
     context_.reset();
 }
@@ -40,9 +34,19 @@ EchoOutcome QtEchoRunner::runWaiting(const Work& work) {
 }
 
 void QtEchoRunner::runDetached(Work work, Done done) {
+    // The queue with the fewest requests out.
+    std::size_t least = 0;
+    for (std::size_t i = 1; i < kQueues; ++i) {
+        if (outstanding_[i].load() < outstanding_[least].load()) {
+            least = i;
+        }
+    }
+    std::atomic<int>& outstanding = outstanding_[least];
+    ++outstanding;
     QObject* context = context_.get();
-    pool_.start([work = std::move(work), done = std::move(done), context] {
+    requests_[least].post([work = std::move(work), done = std::move(done), context, &outstanding] {
         const EchoOutcome outcome = work();
+        --outstanding;
         QMetaObject::invokeMethod(
             context, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
     });

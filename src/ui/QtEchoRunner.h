@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <QObject>
-#include <QThreadPool>
 
 #include "nettest/EchoRunner.h"
+#include "platform/TaskQueue.h"
 
 class QTimer;
 
@@ -13,8 +15,10 @@ namespace torva::ui {
 class WorkerThread;
 
 // Runs the echo component's requests off the GUI thread: a waiting request
-// on the worker while the GUI thread processes events, the others on a pool
-// whose results come back to the GUI thread as queued calls.
+// on the worker while the GUI thread processes events, the others on task
+// queues of their own (a constant test every second with 2-second time-outs
+// has three out at once), whose results come back to the GUI thread as
+// queued calls.
 class QtEchoRunner final : public EchoRunner {
   public:
     explicit QtEchoRunner(WorkerThread& worker);
@@ -32,8 +36,11 @@ class QtEchoRunner final : public EchoRunner {
     bool waiting() const { return waiting_ > 0; }
 
   private:
+    static constexpr std::size_t kQueues = 4;
+
     WorkerThread& worker_;
-    QThreadPool pool_;
+    std::array<TaskQueue, kQueues> requests_;
+    std::array<std::atomic<int>, kQueues> outstanding_{};
     // Lives on the GUI thread; results are delivered through it.
     std::unique_ptr<QObject> context_;
     QTimer* timer_ = nullptr;
