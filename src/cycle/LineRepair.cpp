@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,28 @@ std::string failureText(const std::string& path) {
            "', se conserva sin cambios.";
 }
 
+// Streams the file through the repairer into write (false: the bytes were
+// not taken), in pieces, never holding the file.
+AjusteCode streamRepair(const std::string& path, LineRepairer& repairer,
+                        const std::function<bool(std::string_view)>& write) {
+    std::vector<char> buffer(kPiece);
+    bool written = true;
+    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
+        repairer.repair(piece);
+        written = write(repairer.output());
+        repairer.output().clear();
+        return written;
+    });
+    if (!written) {
+        return ajuste::kSinEscritura;
+    }
+    if (read) {
+        return ajuste::kSinLectura;
+    }
+    repairer.finish();
+    return write(repairer.output()) ? ajuste::kOk : ajuste::kSinEscritura;
+}
+
 // The repair goes to a temporary file beside the file, which a failure
 // removes, so the file is replaced whole or not at all.
 AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
@@ -28,23 +51,12 @@ AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
     if (copy.error()) {
         return ajuste::kSinEscritura;
     }
-    std::vector<char> buffer(kPiece);
-    bool written = true;
-    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
-        repairer.repair(piece);
-        written = !copy.write(repairer.output());
-        repairer.output().clear();
-        return written;
-    });
-    if (!written) {
-        return ajuste::kSinEscritura;
+    const AjusteCode streamed = streamRepair(
+        path, repairer, [&copy](std::string_view bytes) { return !copy.write(bytes); });
+    if (!ok(streamed)) {
+        return streamed;
     }
-    if (read) {
-        return ajuste::kSinLectura;
-    }
-    repairer.finish();
-    if (copy.write(repairer.output()) || copy.finish() ||
-        replaceWithTemporary(copy.temporary(), path)) {
+    if (copy.finish() || replaceWithTemporary(copy.temporary(), path)) {
         return ajuste::kSinEscritura;
     }
     return ajuste::kOk;
@@ -52,25 +64,12 @@ AjusteCode writeRepair(const std::string& path, LineRepairer& repairer) {
 
 // The repair handed to the signing library as the file's next content.
 AjusteCode writeRepair(const std::string& path, LineRepairer& repairer, PendingContent& content) {
-    std::vector<char> buffer(kPiece);
-    bool written = true;
-    const std::error_code read = readFileInPieces(path, buffer, [&](std::string_view piece) {
-        repairer.repair(piece);
-        written = content.write(repairer.output());
-        repairer.output().clear();
-        return written;
-    });
-    if (!written) {
-        return ajuste::kSinEscritura;
+    const AjusteCode streamed = streamRepair(
+        path, repairer, [&content](std::string_view bytes) { return content.write(bytes); });
+    if (!ok(streamed)) {
+        return streamed;
     }
-    if (read) {
-        return ajuste::kSinLectura;
-    }
-    repairer.finish();
-    if (!content.write(repairer.output()) || !content.finish()) {
-        return ajuste::kSinEscritura;
-    }
-    return ajuste::kOk;
+    return content.finish() ? ajuste::kOk : ajuste::kSinEscritura;
 }
 
 AjusteCode repairWith(const std::string& path, ConfigRecord& config, OperatorDialogs& dialogs,

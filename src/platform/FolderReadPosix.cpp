@@ -3,12 +3,11 @@
 #include "platform/DirentPosix.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
-#include "platform/FolderRead.h"
+#include "platform/FolderReadNative.h"
 
 namespace torva {
-namespace {
 
-std::vector<DirEntry> entriesOf(const std::string& path, std::error_code& ec, bool attributes) {
+std::vector<DirEntry> readEntries(const std::string& path, std::error_code& ec, bool attributes) {
     std::vector<DirEntry> entries;
     const ExactPath dir = resolveExact(path);
     // The entries' own types, without a path built or a stat made for each:
@@ -29,16 +28,6 @@ std::vector<DirEntry> entriesOf(const std::string& path, std::error_code& ec, bo
         return true;
     });
     return entries;
-}
-
-}  // namespace
-
-std::vector<DirEntry> listDirectory(const std::string& path, std::error_code& ec) {
-    return entriesOf(path, ec, false);
-}
-
-std::vector<DirEntry> listDirectoryWithAttributes(const std::string& path, std::error_code& ec) {
-    return entriesOf(path, ec, true);
 }
 
 void forEachName(const std::string& path, std::error_code& ec,

@@ -1,13 +1,12 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileNames.h"
-#include "platform/FolderRead.h"
+#include "platform/FolderReadNative.h"
 
 namespace fs = std::filesystem;
 
 namespace torva {
-namespace {
 
-std::vector<DirEntry> entriesOf(const std::string& path, std::error_code& ec, bool attributes) {
+std::vector<DirEntry> readEntries(const std::string& path, std::error_code& ec, bool attributes) {
     std::vector<DirEntry> entries;
     const ExactPath dir = resolveExact(path);
     for (fs::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
@@ -19,16 +18,6 @@ std::vector<DirEntry> entriesOf(const std::string& path, std::error_code& ec, bo
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-}  // namespace
-
-std::vector<DirEntry> listDirectory(const std::string& path, std::error_code& ec) {
-    return entriesOf(path, ec, false);
-}
-
-std::vector<DirEntry> listDirectoryWithAttributes(const std::string& path, std::error_code& ec) {
-    return entriesOf(path, ec, true);
 }
 
 void forEachName(const std::string& path, std::error_code& ec,
