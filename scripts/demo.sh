@@ -9,15 +9,51 @@
 # enters the profile and presses Iniciar itself, saves a screenshot of the
 # main window after the first pass and another once the responses are in,
 # prints their paths and closes the program.
+#
+# With --tls the simulator speaks explicit FTPS with a certificate of a
+# demo authority made here (demo/tls/), and the profile connects over TLS,
+# verifying the server against that authority.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
 port=2121
 
-if [ "${1:-}" != "--virtual-display" ]; then
+virtual=""
+for arg in "$@"; do
+    case "$arg" in
+        --tls) export TORVA_DEMO_TLS=1 ;;
+        --virtual-display) virtual=1 ;;
+        *) echo "usage: scripts/demo.sh [--tls]" >&2; exit 2 ;;
+    esac
+done
+
+# The demo authority and the simulator's certificate for 127.0.0.1.
+make_demo_certificates() {
+    local dir="demo/tls"
+    [ -f "$dir/servidor.pem" ] && openssl x509 -checkend 86400 -noout -in "$dir/servidor.pem" \
+        >/dev/null 2>&1 && return
+    mkdir -p "$dir"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 30 \
+        -subj "/O=TORVA demo/CN=TORVA demo autoridad" -addext "basicConstraints=critical,CA:TRUE" \
+        -addext "keyUsage=critical,keyCertSign,cRLSign" \
+        -keyout "$dir/ca.key" -out "$dir/ca.pem" 2>/dev/null
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes \
+        -subj "/O=TORVA demo/CN=127.0.0.1" -keyout "$dir/servidor.key" -out "$dir/servidor.csr" \
+        2>/dev/null
+    printf 'subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n' >"$dir/servidor.ext"
+    openssl x509 -req -in "$dir/servidor.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" \
+        -CAcreateserial -days 30 -extfile "$dir/servidor.ext" -out "$dir/servidor.pem" 2>/dev/null
+}
+
+if [ -z "$virtual" ]; then
     bash scripts/install-deps.sh
     bash scripts/build.sh
-    /usr/bin/python3 tools/make_demo.py demo
+    tls_args=()
+    if [ -n "${TORVA_DEMO_TLS:-}" ]; then
+        make_demo_certificates
+        tls_args=(--tls demo/tls/ca.pem)
+    fi
+    /usr/bin/python3 tools/make_demo.py demo "${tls_args[@]}"
     cp build/src/app/torvaval demo/torvaval
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "No display found: running the demo on a virtual X display (xvfb-run)."
@@ -46,8 +82,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 mkdir -p demo/servidor
+sim_tls=()
+if [ -n "${TORVA_DEMO_TLS:-}" ]; then
+    sim_tls=(--tls-cert demo/tls/servidor.pem --tls-key demo/tls/servidor.key)
+fi
 /usr/bin/python3 tools/torva_sim.py --root demo/servidor --port "$port" --user demo1234 \
-    --password demo --delay "${TORVA_SIM_DELAY:-3}" >"$workdir/port" &
+    --password demo --delay "${TORVA_SIM_DELAY:-3}" "${sim_tls[@]}" >"$workdir/port" &
 sim_pid=$!
 for _ in $(seq 100); do
     grep -q '^PORT ' "$workdir/port" 2>/dev/null && break
@@ -55,10 +95,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 grep -q '^PORT ' "$workdir/port" || { echo "The service simulator did not answer." >&2; exit 1; }
-echo "Service simulator on 127.0.0.1:$port (files in demo/servidor)."
+echo "Service simulator on 127.0.0.1:$port (files in demo/servidor)${TORVA_DEMO_TLS:+, explicit FTPS}."
 
 cd demo
-if [ "${1:-}" != "--virtual-display" ]; then
+if [ -z "$virtual" ]; then
     echo "Choose the profile 1234, press Entrar, then Iniciar."
     status=0
     ./torvaval || status=$?

@@ -25,6 +25,14 @@ Modes for failure tests:
   hang-stor takes the data of each upload and never sends its final reply,
            as a service that stops answering in the middle of an upload
 
+  tls-break (with --tls-cert) sends the first --cut-bytes bytes of each
+           download, then bytes that are no TLS record on the protected
+           data connection and drops it: a TLS session broken mid-transfer
+
+With --tls-cert FILE and --tls-key FILE the server speaks explicit FTPS
+(AUTH TLS) and requires it on the control and data connections;
+--refuse-prot then answers PROT with 536.
+
 --event-log FILE gets a line when the server starts to hold a client
 waiting, for a test that acts then: "accepted" (silent), "ignored CMD"
 (mute), "stalled" (stall), "withheld STOR" (hang-stor).
@@ -111,10 +119,38 @@ def run_silent(args):
     ended(args)
 
 
+def handler_classes(args):
+    """The control and data handlers: plain, or explicit FTPS with the given
+    certificate, TLS required on both connections."""
+    if not args.tls_cert:
+        from pyftpdlib.handlers import DTPHandler, FTPHandler
+        return FTPHandler, DTPHandler
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class SecureDTP(TLS_DTPHandler):
+        def readable(self):
+            # A client may shake hands on the data connection before its
+            # transfer command (libcurl does): the handshake goes on, where
+            # the library would take the early bytes for a hang-up.
+            if not self.receive and not self._initialized:
+                return bool(self._ssl_accepting)
+            return TLS_DTPHandler.readable(self)
+
+    class SecureHandler(TLS_FTPHandler):
+        dtp_handler = SecureDTP
+
+    SecureHandler.certfile = args.tls_cert
+    SecureHandler.keyfile = args.tls_key or None
+    SecureHandler.tls_control_required = True
+    SecureHandler.tls_data_required = True
+    return SecureHandler, SecureDTP
+
+
 def run_ftp(args):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import DTPHandler, FTPHandler
     from pyftpdlib.servers import FTPServer
+
+    FTPHandler, DTPHandler = handler_classes(args)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
@@ -156,6 +192,9 @@ def run_ftp(args):
         def answer_command(self, line, cmd, arg):
             if self.answered_pwd and args.mode == "mute":
                 log_event(args, "ignored " + cmd)
+                return
+            if args.refuse_prot and cmd == "PROT":
+                self.respond("536 Requested PROT level not supported by mechanism.")
                 return
             if args.mute_listings and cmd in ("NLST", "LIST", "MLSD"):
                 log_event(args, "ignored " + cmd)
@@ -228,6 +267,31 @@ def run_ftp(args):
 
         Handler.dtp_handler = CuttingDTP
         Handler.use_sendfile = False
+    elif args.mode == "tls-break":
+        limit = args.cut_bytes
+
+        class BreakingDTP(DTPHandler):
+            def send(self, data):
+                sent = self.get_transmitted_bytes()
+                if not self.receive and sent + len(data) > limit:
+                    part = max(0, limit - sent)
+                    n = DTPHandler.send(self, data[:part]) if part else 0
+                    # Under the TLS layer: bytes that are no record, then
+                    # the connection goes without a close_notify.
+                    raw = socket.socket(fileno=os.dup(self.socket.fileno()))
+                    try:
+                        raw.sendall(b"\x17\x03\x03\x00\x10not a tls record")
+                        raw.shutdown(socket.SHUT_RDWR)
+                    except OSError:
+                        pass
+                    raw.close()
+                    log_event(args, "broken")
+                    self.handle_close()
+                    return n
+                return DTPHandler.send(self, data)
+
+        Handler.dtp_handler = BreakingDTP
+        Handler.use_sendfile = False
     elif args.mode == "trickle":
         class TricklingDTP(DTPHandler):
             def send(self, data):
@@ -297,7 +361,7 @@ def main():
     parser.add_argument("--user", default="user")
     parser.add_argument("--password", default="password")
     parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--mode", choices=["normal", "silent", "cut", "stall", "mute", "trickle", "die", "close421", "hang-stor"], default="normal")
+    parser.add_argument("--mode", choices=["normal", "silent", "cut", "stall", "mute", "trickle", "die", "close421", "hang-stor", "tls-break"], default="normal")
     parser.add_argument("--cut-bytes", type=int, default=4096)
     parser.add_argument("--rate", type=float, default=10.0)
     parser.add_argument("--refuse", action="append", default=[])
@@ -314,6 +378,11 @@ def main():
                         help="answer NLST, LIST and MLSD with 502, as some servers do")
     parser.add_argument("--mute-listings", action="store_true",
                         help="never answer NLST, LIST or MLSD")
+    parser.add_argument("--tls-cert", default="",
+                        help="PEM certificate (chain) of the server: explicit FTPS")
+    parser.add_argument("--tls-key", default="", help="PEM private key of --tls-cert")
+    parser.add_argument("--refuse-prot", action="store_true",
+                        help="answer PROT with 536: data connections stay unprotected")
     parser.add_argument("--login-log", default="", help="file that gets a line per login")
     parser.add_argument("--event-log", default="",
                         help="file that gets a line when a client is left waiting")

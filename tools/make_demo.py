@@ -70,6 +70,9 @@ def main() -> None:
                         help="julian day the samples are named for (default: today)")
     parser.add_argument("--wine", action="store_true",
                         help="write the folders as the Windows program sees them under Wine")
+    parser.add_argument("--tls", default="", metavar="CA_FILE",
+                        help="the profile connects over explicit FTPS, verifying the "
+                             "server against this authority's certificate")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     env = os.path.join(root, "env")
@@ -85,6 +88,15 @@ def main() -> None:
     day = args.day or datetime.date.today().timetuple().tm_yday
     for name in write_samples(env, day):
         print("demo: sample validation file env/%s" % name)
+
+    # The profile's own settings file: the secure connection, or none.
+    settings = os.path.join(root, "odbc0.ini")
+    if args.tls:
+        ca = os.path.abspath(args.tls)
+        write_lines(settings, ["TLS=1", "CA=" + (wine_path(ca) if args.wine else ca)])
+        print("demo: the profile connects over explicit FTPS (TLS)")
+    elif os.path.exists(settings):
+        os.remove(settings)
 
     config = os.path.join(root, "odbc0.reg")
     if os.path.exists(config):

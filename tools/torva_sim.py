@@ -2,7 +2,8 @@
 """A local stand-in for the TORVA prevalidation service, on 127.0.0.1 only.
 
 Serves REC/, ENV/ and ENV/general/ under --root to one user over FTP
-(pyftpdlib). For each validation file uploaded to REC/ it publishes, --delay
+(pyftpdlib), or over explicit FTPS with --tls-cert and --tls-key. For each
+validation file uploaded to REC/ it publishes, --delay
 seconds later, the response in ENV/ under the name the client looks for with
 the given letter lists (m answers ENV/m....err, b answers ENV/r..., an e-name
 with "." at its 9th character answers ENV/a..., ...). A configuration upload
@@ -27,7 +28,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ftp_server import HOST, announce, ended, wait_for_stop  # noqa: E402
+from ftp_server import HOST, announce, ended, handler_classes, wait_for_stop  # noqa: E402
 
 SEND_LETTERS = "m,b,c,s,t,e,f,e"
 RECEIVE_LETTERS = "m,r,c,x,t,r,a,a"
@@ -174,8 +175,9 @@ class Service:
 
 def run(args):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
     from pyftpdlib.servers import FTPServer
+
+    FTPHandler, _ = handler_classes(args)
 
     service = Service(args)
     service.prepare()
@@ -221,7 +223,8 @@ def run(args):
 
     server = FTPServer((HOST, args.port), Handler)
     port = server.socket.getsockname()[1]
-    say("serving %s as %s on %s:%d" % (service.root, args.user, HOST, port))
+    say("serving %s as %s on %s:%d%s" % (service.root, args.user, HOST, port,
+                                          " over explicit FTPS" if args.tls_cert else ""))
     announce(port, args.port_file)
 
     stop = threading.Event()
@@ -254,6 +257,9 @@ def main():
                         help="publish ENV/folios.aut (folio change authorized)")
     parser.add_argument("--auth-delay", type=float, default=0.5)
     parser.add_argument("--idle-timeout", type=float, default=300.0)
+    parser.add_argument("--tls-cert", default="",
+                        help="PEM certificate of the server: explicit FTPS (AUTH TLS) required")
+    parser.add_argument("--tls-key", default="", help="PEM private key of --tls-cert")
     parser.add_argument("--stop-file", default="")
     parser.add_argument("--port-file", default="", help="file that gets the PORT line too")
     parser.add_argument("--lifetime", type=float, default=0.0, help="seconds; 0: no limit")

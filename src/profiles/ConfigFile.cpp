@@ -9,6 +9,7 @@
 #include "profiles/EditMode.h"
 #include "profiles/ErrorText.h"
 #include "profiles/OneLine.h"
+#include "profiles/ProfileSettingsFile.h"
 #include "profiles/SecretCodec.h"
 #include "profiles/ServerChoice.h"
 #include "profiles/SignFlag.h"
@@ -42,9 +43,28 @@ std::string configFilePath(const std::string& configDirectory, int profileIndex)
     return joinPath(configDirectory, "odbc" + std::to_string(profileIndex) + ".reg");
 }
 
+namespace {
+
+// The profile's own settings. One that cannot be read keeps the connection
+// secure: never plain FTP for a profile that may have asked for TLS.
+void loadProfileSettings(const ProfileContext& ctx, const std::string& configPath) {
+    const std::string path = settingsPathFor(configPath);
+    ProfileSettings settings;
+    if (const auto ec = readProfileSettings(path, settings)) {
+        settings = {true, {}};
+        showCritical(ctx.dialogs, "No fue posible leer el archivo \"" + path +
+                                      "\": " + errorText(ec) +
+                                      ". La conexión con el servidor será segura (TLS).");
+    }
+    ctx.config.loadSettings(std::move(settings));
+}
+
+}  // namespace
+
 void CargaConfiguracion(const ProfileContext& ctx, const std::string& path,
                         const HostIdentity& host) {
     ctx.captions.set(Caption::Evento, "Cargando configuración...");
+    loadProfileSettings(ctx, path);
     std::vector<std::string> lines;
     if (!pathExists(path)) {
         showHost(ctx.captions, host);
@@ -114,6 +134,13 @@ bool GrabaConfiguracion(const ProfileContext& ctx, const std::string& path) {
     lines.push_back(kProgramVersionLine);
     if (const auto ec = writeAnsiLines(path, lines)) {
         return fail(errorText(ec));
+    }
+    const std::string settings = settingsPathFor(path);
+    if (const auto ec = writeProfileSettings(settings, ctx.config.settings())) {
+        showCritical(ctx.dialogs, "No fue posible grabar la configuración en \"" + settings +
+                                      "\": " + errorText(ec) + ". La configuración no se guardó.");
+        ctx.captions.set(Caption::Evento, "No se guardó la configuración");
+        return false;
     }
     return true;
 }

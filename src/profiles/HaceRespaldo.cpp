@@ -43,6 +43,19 @@ struct BackupCopies {
             }
         }
     }
+
+    // A copy of an earlier backup that the profile no longer has.
+    void remove(const std::string& name) {
+        for (const std::string& folder : folders) {
+            const std::string path = joinPath(folder, name);
+            if (!pathExists(path)) {
+                continue;
+            }
+            if (auto ec = removeFile(path)) {
+                failed.push_back(path + " (" + errorText(ec) + ")");
+            }
+        }
+    }
 };
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -114,6 +127,12 @@ bool HaceRespaldo(const ProfileContext& ctx, const std::string& configDirectory,
             continue;
         }
         copies.copy(file, std::to_string(k));
+        const std::string settings = store.settingsPath(k);
+        if (isRegularFile(settings)) {
+            copies.copy(settings, backupSettingsName(k));
+        } else {
+            copies.remove(backupSettingsName(k));
+        }
     }
 
     if (!unusable.empty() || !copies.failed.empty()) {

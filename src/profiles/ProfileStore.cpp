@@ -5,11 +5,12 @@
 #include "platform/Paths.h"
 #include "profiles/ConfigFile.h"
 #include "profiles/OneLine.h"
+#include "profiles/ProfileSettingsFile.h"
 
 namespace torva {
 namespace {
 
-std::string quoted(const std::string& path) {
+std::string inQuotes(const std::string& path) {
     return "\"" + path + "\"";
 }
 
@@ -39,6 +40,10 @@ std::string ProfileStore::configPath(std::size_t index) const {
     return configFilePath(directory_, static_cast<int>(index));
 }
 
+std::string ProfileStore::settingsPath(std::size_t index) const {
+    return settingsFilePath(directory_, static_cast<int>(index));
+}
+
 bool ProfileStore::listExists() const {
     return pathExists(listPath());
 }
@@ -66,6 +71,67 @@ std::error_code ProfileStore::writeKeys(const std::vector<std::string>& keys) co
 }
 
 ProfileChange ProfileStore::swapConfigFiles(std::size_t a, std::size_t b, std::size_t count) const {
+    ProfileChange swap = swapRegFiles(a, b, count);
+    if (swap.outcome != ChangeOutcome::Done) {
+        return swap;
+    }
+    const ProfileChange settings = swapSettingsFiles(a, b, count);
+    if (settings.outcome == ChangeOutcome::Done) {
+        return swap.error ? swap : settings;
+    }
+    if (settings.outcome == ChangeOutcome::Partial) {
+        return settings;
+    }
+    // The configuration files go back, so each profile keeps both of its files.
+    const ProfileChange back = swapRegFiles(a, b, count);
+    if (back.outcome != ChangeOutcome::Done) {
+        return {ChangeOutcome::Partial, settings.error,
+                "El archivo " + inQuotes(configPath(a)) + " tiene la configuración de " +
+                    inQuotes(configPath(b)) + " y viceversa, pero no sus archivos " +
+                    inQuotes(settingsPath(a)) + " y " + inQuotes(settingsPath(b)) + "."};
+    }
+    return settings;
+}
+
+ProfileChange ProfileStore::swapSettingsFiles(std::size_t a, std::size_t b,
+                                              std::size_t count) const {
+    const std::string fileA = settingsPath(a);
+    const std::string fileB = settingsPath(b);
+    const bool hasA = pathExists(fileA);
+    const bool hasB = pathExists(fileB);
+    if (hasA != hasB) {
+        const std::string& from = hasA ? fileA : fileB;
+        if (auto ec = files_->move(from, hasA ? fileB : fileA)) {
+            return {ChangeOutcome::Unchanged, ec, {}};
+        }
+        return {};
+    }
+    if (!hasA) {
+        return {};
+    }
+    const std::string spare = settingsPath(count);
+    if (auto ec = files_->move(fileA, spare)) {
+        return {ChangeOutcome::Unchanged, ec, {}};
+    }
+    if (auto ec = files_->move(fileB, fileA)) {
+        if (files_->move(spare, fileA)) {
+            return {ChangeOutcome::Partial, ec,
+                    "El archivo " + inQuotes(fileA) + " quedó en " + inQuotes(spare) + "."};
+        }
+        return {ChangeOutcome::Unchanged, ec, {}};
+    }
+    if (auto ec = files_->move(spare, fileB)) {
+        if (files_->move(fileA, fileB) || files_->move(spare, fileA)) {
+            return {ChangeOutcome::Partial, ec,
+                    "El archivo " + inQuotes(fileA) + " quedó en " + inQuotes(spare) + " y el de " +
+                        inQuotes(fileB) + " en " + inQuotes(fileA) + "."};
+        }
+        return {ChangeOutcome::Unchanged, ec, {}};
+    }
+    return {};
+}
+
+ProfileChange ProfileStore::swapRegFiles(std::size_t a, std::size_t b, std::size_t count) const {
     const std::string fileA = configPath(a);
     const std::string fileB = configPath(b);
     const std::string spare = configPath(count);
@@ -81,65 +147,79 @@ ProfileChange ProfileStore::swapConfigFiles(std::size_t a, std::size_t b, std::s
         // A's content is still in the spare file: put it back.
         if (files_->copy(spare, fileA)) {
             return {ChangeOutcome::Partial, ec,
-                    "El archivo " + quoted(fileA) + " quedó con el contenido de " + quoted(fileB) +
-                        "; su configuración original está en " + quoted(spare) + "."};
+                    "El archivo " + inQuotes(fileA) + " quedó con el contenido de " +
+                        inQuotes(fileB) + "; su configuración original está en " + inQuotes(spare) +
+                        "."};
         }
         files_->remove(spare);
         return {ChangeOutcome::Unchanged, ec, {}};
     }
     if (auto ec = files_->remove(spare)) {
         return {ChangeOutcome::Done, ec,
-                "no fue posible borrar la copia de trabajo " + quoted(spare) + "."};
+                "no fue posible borrar la copia de trabajo " + inQuotes(spare) + "."};
     }
     return {};
 }
 
 ProfileChange ProfileStore::removeProfile(std::vector<std::string>& keys, std::size_t s) const {
     const std::string file = configPath(s);
-    const bool hasFile = pathExists(file);
     // Checked first: once the later files moved down it could not be kept.
-    if (hasFile && isReadOnly(file)) {
+    if (pathExists(file) && isReadOnly(file)) {
         return {ChangeOutcome::Unchanged, std::make_error_code(std::errc::permission_denied),
-                "el archivo " + quoted(file) + " es de solo lectura"};
+                "el archivo " + inQuotes(file) + " es de solo lectura"};
     }
-    // The deleted profile's file waits under a name of its own until the list is written.
-    const std::string removed = file + ".borrar";
-    if (hasFile) {
-        if (auto ec = files_->move(file, removed)) {
-            return {ChangeOutcome::Unchanged, ec,
-                    "no fue posible mover el archivo " + quoted(file)};
-        }
-    }
-    std::vector<std::size_t> moved;  // k renamed to k - 1
-    // Moves the files back up; after an undo step fails nothing more is moved,
-    // so no file is written over, and the message says where each one is.
+    // A profile's files, each moved with the profile.
+    const auto filesOf = [this](std::size_t k) {
+        return std::vector<std::string>{configPath(k), settingsPath(k)};
+    };
+    struct Move {
+        std::string from;
+        std::string to;
+    };
+    std::vector<Move> moved;
+    // Moves the files back, last first; after an undo step fails nothing more
+    // is moved, so no file is written over, and the message says where each
+    // one is.
     auto undo = [&](const std::error_code& ec, std::string what) {
         std::string stuck;
         bool blocked = false;
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-            if (!blocked && !files_->move(configPath(*it - 1), configPath(*it))) {
+            if (!blocked && !files_->move(it->to, it->from)) {
                 continue;
             }
             blocked = true;
-            stuck += " La configuración de " + quoted(configPath(*it)) + " quedó en " +
-                     quoted(configPath(*it - 1)) + ".";
-        }
-        if (hasFile && (blocked || files_->move(removed, file))) {
-            stuck += " La configuración de " + quoted(file) + " quedó en " + quoted(removed) + ".";
+            stuck += " La configuración de " + inQuotes(it->from) + " quedó en " +
+                     inQuotes(it->to) + ".";
         }
         if (!stuck.empty()) {
             return ProfileChange{ChangeOutcome::Partial, ec, stuck.substr(1)};
         }
         return ProfileChange{ChangeOutcome::Unchanged, ec, std::move(what)};
     };
-    for (std::size_t k = s + 1; k < keys.size(); ++k) {
-        if (!pathExists(configPath(k))) {
+    // The deleted profile's files wait under names of their own until the list is written.
+    std::vector<std::string> removed;
+    for (const std::string& path : filesOf(s)) {
+        if (!pathExists(path)) {
             continue;
         }
-        if (auto ec = files_->move(configPath(k), configPath(k - 1))) {
-            return undo(ec, "no fue posible renombrar el archivo " + quoted(configPath(k)));
+        if (auto ec = files_->move(path, path + ".borrar")) {
+            return undo(ec, "no fue posible mover el archivo " + inQuotes(path));
         }
-        moved.push_back(k);
+        moved.push_back({path, path + ".borrar"});
+        removed.push_back(path + ".borrar");
+    }
+    for (std::size_t k = s + 1; k < keys.size(); ++k) {
+        const std::vector<std::string> from = filesOf(k);
+        const std::vector<std::string> to = filesOf(k - 1);
+        for (std::size_t f = 0; f < from.size(); ++f) {
+            if (!pathExists(from[f])) {
+                continue;
+            }
+            if (auto ec = files_->move(from[f], to[f])) {
+                return undo(ec, "no fue posible renombrar el archivo " + inQuotes(from[f]));
+            }
+            moved.push_back({from[f], to[f]});
+        }
     }
     std::vector<std::string> remaining;
     for (std::size_t k = 0; k < keys.size(); ++k) {
@@ -148,13 +228,13 @@ ProfileChange ProfileStore::removeProfile(std::vector<std::string>& keys, std::s
         }
     }
     if (auto ec = writeKeys(remaining)) {
-        return undo(ec, "no fue posible grabar la lista de patentes " + quoted(listPath()));
+        return undo(ec, "no fue posible grabar la lista de patentes " + inQuotes(listPath()));
     }
     keys = std::move(remaining);
-    if (hasFile) {
-        if (auto ec = files_->remove(removed)) {
+    for (const std::string& path : removed) {
+        if (auto ec = files_->remove(path)) {
             return {ChangeOutcome::Done, ec,
-                    "no fue posible borrar el archivo " + quoted(removed) + "."};
+                    "no fue posible borrar el archivo " + inQuotes(path) + "."};
         }
     }
     return {};

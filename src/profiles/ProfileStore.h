@@ -44,6 +44,9 @@ class ProfileStore {
     const std::string& directory() const { return directory_; }
     std::string listPath() const;
     std::string configPath(std::size_t index) const;
+    // The profile's own settings file beside its configuration file; it
+    // moves, is deleted, backed up and restored with it.
+    std::string settingsPath(std::size_t index) const;
 
     // Anything under the list's name, readable or not.
     bool listExists() const;
@@ -53,15 +56,19 @@ class ProfileStore {
     std::error_code writeKeys(const std::vector<std::string>& keys) const;
 
     // Swaps the configuration files of profiles a and b through the spare name
-    // past the end (count).
+    // past the end (count), and their settings files with them.
     ProfileChange swapConfigFiles(std::size_t a, std::size_t b, std::size_t count) const;
 
-    // Removes profile s from the list and deletes its file, renaming the later
-    // files down by one; missing files are skipped. Either all of it is done or
-    // the list and every file stay as they were.
+    // Removes profile s from the list and deletes its files, renaming the
+    // later files down by one; missing files are skipped. Either all of it is
+    // done or the list and every file stay as they were.
     ProfileChange removeProfile(std::vector<std::string>& keys, std::size_t s) const;
 
   private:
+    ProfileChange swapRegFiles(std::size_t a, std::size_t b, std::size_t count) const;
+    // Either may be missing: the other then just changes places.
+    ProfileChange swapSettingsFiles(std::size_t a, std::size_t b, std::size_t count) const;
+
     std::string directory_;
     std::shared_ptr<const ProfileFiles> files_;
 };

@@ -102,6 +102,15 @@ bool RecuperaConfiguracion(const ProfileContext& ctx, const std::string& configD
             reportUnchanged(ctx.dialogs, store.configPath(k), ec);
             return true;
         }
+        // The settings file as backed up with it; none in the backup: none after.
+        const std::string settings = joinPath(folder, backupSettingsName(k));
+        if (!isRegularFile(settings)) {
+            stageRemoval(store.settingsPath(k), staged);
+        } else if (auto ec = stageCopy(settings, store.settingsPath(k), staged, ops)) {
+            discardStaged(configDirectory, staged);
+            reportUnchanged(ctx.dialogs, store.settingsPath(k), ec);
+            return true;
+        }
     }
     if (auto ec = stageCopy(backupList, store.listPath(), staged, ops)) {
         discardStaged(configDirectory, staged);

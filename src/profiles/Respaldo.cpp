@@ -1,6 +1,7 @@
 #include "profiles/Respaldo.h"
 
 #include "platform/Paths.h"
+#include "profiles/ProfileSettingsFile.h"
 
 namespace torva {
 
@@ -10,6 +11,10 @@ std::string primaryBackupFolder(const std::string& configDirectory) {
 
 std::string backupConfigPath(const std::string& backupFolder, std::size_t index) {
     return joinPath(backupFolder, std::to_string(index));
+}
+
+std::string backupSettingsName(std::size_t index) {
+    return std::to_string(index) + kSettingsExtension;
 }
 
 std::string patenteOf(const std::string& text) {

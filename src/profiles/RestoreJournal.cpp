@@ -52,7 +52,9 @@ bool parseJournal(std::string_view text, std::vector<StagedFile>& files) {
             return false;
         }
         StagedFile f{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))};
-        if (!isStagedName(f.staged) || !isPlainName(f.staged) || !isPlainName(f.target)) {
+        const bool removal = f.staged.empty();
+        if ((!removal && (!isStagedName(f.staged) || !isPlainName(f.staged))) ||
+            !isPlainName(f.target)) {
             return false;
         }
         files.push_back(std::move(f));
@@ -72,6 +74,17 @@ CommitResult applyJournal(const std::string& configDirectory, const std::vector<
         const std::string staged = joinPath(configDirectory, f.staged);
         const ExactPath target = resolveExact(joinPath(configDirectory, f.target));
         listReplaced = listReplaced || foldName(f.target) == foldName(kProfileFileName);
+        if (f.staged.empty()) {
+            // A removal: done once the target is gone.
+            if (isRegularFile(target)) {
+                result.error = removeFile(target);
+            }
+            if (result.error) {
+                result.failed = target;
+                return result;
+            }
+            continue;
+        }
         if (!isRegularFile(staged)) {
             continue;
         }
@@ -138,9 +151,17 @@ std::error_code stageCopy(const std::string& from, const std::string& target,
     return {};
 }
 
+void stageRemoval(const std::string& target, std::vector<StagedFile>& files) {
+    if (pathExists(target)) {
+        files.push_back({{}, fileNameOf(target)});
+    }
+}
+
 void discardStaged(const std::string& configDirectory, const std::vector<StagedFile>& files) {
     for (const StagedFile& f : files) {
-        (void)removeFile(joinPath(configDirectory, f.staged));
+        if (!f.staged.empty()) {
+            (void)removeFile(joinPath(configDirectory, f.staged));
+        }
     }
 }
 

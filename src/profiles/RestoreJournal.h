@@ -26,7 +26,7 @@ inline constexpr const char* kRestoreDiscarded =
 std::string stagedPathFor(const std::string& target);
 
 // A staged file and the file it replaces, both named inside the
-// configuration directory.
+// configuration directory. No staged name: the target is removed.
 struct StagedFile {
     std::string staged;
     std::string target;
@@ -36,6 +36,9 @@ struct StagedFile {
 // adding the pair to files.
 std::error_code stageCopy(const std::string& from, const std::string& target,
                           std::vector<StagedFile>& files, const FileOps& ops = systemFileOps());
+
+// Adds the removal of target, when it exists, to the step.
+void stageRemoval(const std::string& target, std::vector<StagedFile>& files);
 
 // Removes the staged files of a restore given up before its journal.
 void discardStaged(const std::string& configDirectory, const std::vector<StagedFile>& files);

@@ -46,6 +46,19 @@ void ConfigRecord::set(int i, std::string text) {
     notify([i](MainObserver& o) { o.slotChanged(i); });
 }
 
+void ConfigRecord::loadSettings(ProfileSettings settings) {
+    settings_ = std::move(settings);
+    notify([](MainObserver& o) { o.settingsChanged(); });
+}
+
+void ConfigRecord::setSecure(bool on) {
+    modified_ = true;
+    if (settings_.secure != on) {
+        settings_.secure = on;
+        notify([](MainObserver& o) { o.settingsChanged(); });
+    }
+}
+
 bool ConfigRecord::flag(int i) const {
     return leadingNumber(slots_.at(index(i))) == 1.0;
 }

@@ -36,6 +36,15 @@ inline constexpr int kPurge = 22;
 inline constexpr int kCount = 23;
 }  // namespace slot
 
+// The program's own settings of a profile, beyond the 23 slots: kept in a
+// file of their own beside the configuration file, so a profile without one
+// connects as it always did.
+struct ProfileSettings {
+    bool secure = false;  // `ChkSeguro`: explicit FTPS
+    std::string caFile;   // the service's own authority; empty: the system's store
+    bool operator==(const ProfileSettings&) const = default;
+};
+
 // The 23 text slots of the configuration with the modified flag. The five
 // flag slots are mirrored by check boxes whose state is the slot's value.
 class ConfigRecord : public Observed {
@@ -51,6 +60,12 @@ class ConfigRecord : public Observed {
     // A click of a mirror check box: writes "1" or "0" and sets the flag.
     void setFlag(int i, bool checked);
 
+    const ProfileSettings& settings() const { return settings_; }
+    // Loaded from the profile's settings file; the modified flag is left as it is.
+    void loadSettings(ProfileSettings settings);
+    // A click of `ChkSeguro`: sets the modified flag.
+    void setSecure(bool on);
+
     bool modified() const { return modified_; }
     void setModified(bool on) { modified_ = on; }
 
@@ -64,6 +79,7 @@ class ConfigRecord : public Observed {
     static std::size_t index(int i) { return static_cast<std::size_t>(i); }
 
     std::array<std::string, slot::kCount> slots_;
+    ProfileSettings settings_;
     bool modified_ = false;
 };
 

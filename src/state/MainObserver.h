@@ -42,6 +42,8 @@ class MainObserver {
   public:
     virtual ~MainObserver() = default;
     virtual void slotChanged(int /*slot*/) {}
+    // The profile's own settings beyond the slots (the secure connection).
+    virtual void settingsChanged() {}
     // One entry added at the end of a list.
     virtual void listAppended(ListId) {}
     // The entry at index removed; the later ones moved up.

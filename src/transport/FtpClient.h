@@ -45,6 +45,12 @@ struct FtpSettings {
     std::string UserName;
     std::string UserPassword;
     std::int16_t PassiveMode = 1;  // 1 passive, 0 active
+    // Explicit FTPS: AUTH TLS, protected data connections, the server's
+    // certificate and name verified; never plain FTP instead.
+    bool Secure = false;
+    // The authority the server's certificate is checked against; empty:
+    // the system's certificate store.
+    std::string CaFile;
     FtpTimeouts timeouts;
 };
 

@@ -50,6 +50,8 @@ FtpCode InitializeFTPControl(FtpSession& session) {
     s.UserName = trimmed(session.config.get(slot::kUser));
     s.UserPassword = trimmed(session.config.get(slot::kPassword));
     s.PassiveMode = session.config.flag(slot::kPassive) ? 1 : 0;
+    s.Secure = session.config.settings().secure;
+    s.CaFile = session.config.settings().caFile;
     return ftp::kOk;
 }
 
@@ -64,7 +66,8 @@ ConnectCode ConnectToHost(FtpSession& session) {
         setEvento(session, "ERROR al conectar- " + std::to_string(codeNumber(code)));
         Error(session.dialogs, codeNumber(code));
     } else {
-        setEvento(session, "Conexión Establecida... ");
+        setEvento(session, session.client.settings().Secure ? std::string(kConexionSegura)
+                                                            : "Conexión Establecida... ");
     }
     return code;
 }

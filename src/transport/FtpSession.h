@@ -22,7 +22,11 @@ struct FtpSession {
     std::int16_t* letterOffset = nullptr;
 };
 
-// Writes the client's settings from slots 0, 7, 1, 2 and `ChkPasivo` (slot 12).
+// `Evento` once a secure session is open.
+inline constexpr const char* kConexionSegura = "Conexión segura establecida (TLS)... ";
+
+// Writes the client's settings from slots 0, 7, 1, 2, `ChkPasivo` (slot 12)
+// and the profile's secure connection.
 FtpCode InitializeFTPControl(FtpSession& session);
 
 // Opens the session unless one is open; ok when it is.

@@ -47,6 +47,7 @@ FtpCode fromReply(long reply, FtpCode otherwise) {
 FtpCode byStep(FtpStep step, FtpCode connect, FtpCode upload, FtpCode download) {
     switch (step) {
         case FtpStep::Connect:
+        case FtpStep::Protect:
             return connect;
         case FtpStep::Upload:
             return upload;
@@ -73,13 +74,42 @@ bool brokenOff(CURLcode code) {
     }
 }
 
+// The failures that only a secure session has, or that mean something else
+// there; ftp::kOk when the plain mapping holds.
+FtpCode secureFailure(CURLcode code, long ftpReply, FtpStep step) {
+    // 522: the data connection's TLS was refused (session reuse required);
+    // 536: the protection level is not supported.
+    if (ftpReply == 522 || ftpReply == 536) {
+        return ftp::kDataConnectionSettings;
+    }
+    const bool transfer = step != FtpStep::Connect && step != FtpStep::Protect;
+    switch (code) {
+        case CURLE_USE_SSL_FAILED:
+            return step == FtpStep::Protect ? ftp::kDataConnectionSettings : ftp::kTlsRequired;
+        case CURLE_SSL_CONNECT_ERROR:
+            // After the login only a data connection shakes hands.
+            return transfer ? ftp::kDataConnectionSettings : ftp::kTlsFailed;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+            return ftp::kTlsFailed;
+        default:
+            return ftp::kOk;
+    }
+}
+
 }  // namespace
 
-FtpCode mapCurlResult(int curlCode, long ftpReply, FtpStep step, bool serverClosed) {
+FtpCode mapCurlResult(int curlCode, long ftpReply, FtpStep step, bool serverClosed, bool secure) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code != CURLE_OK &&
         (ftpReply == kReplyServiceClosing || (serverClosed && brokenOff(code)))) {
         return ftp::kConnectionClosed;
+    }
+    if (code != CURLE_OK && secure) {
+        if (const FtpCode c = secureFailure(code, ftpReply, step); c != ftp::kOk) {
+            return c;
+        }
     }
     switch (code) {
         case CURLE_OK:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -40,6 +42,34 @@ FtpCode guarded(F&& call) {
     }
 }
 
+bool isReadableFile(const std::string& path) {
+    if (!isRegularFile(path)) {
+        return false;
+    }
+    std::ifstream in(toFsPath(path), std::ios::binary);
+    return in.good();
+}
+
+// A TLS 1.3 server sends its session tickets on each data connection, and
+// an upload never reads them: closed with them unread, the connection would
+// end in a reset that can take the upload's last bytes with it (vsftpd then
+// answers 426). The sending side ends first and what arrives is read until
+// the server closes too, for a short time at most.
+void closeDataConnection(curl_socket_t socket) {
+    constexpr auto kBound = std::chrono::milliseconds(500);
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    shutDownSending(socket);
+    char buffer[4096];
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || waitToRead(socket, left) != SocketWait::Ready ||
+            receive(socket, buffer, sizeof buffer) <= 0) {
+            return;
+        }
+    }
+}
+
 // Header lines of a size query would otherwise go to standard output.
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
@@ -61,6 +91,56 @@ bool brokenTransfer(int result) {
     }
 }
 
+// Explicit FTPS: AUTH TLS or nothing, every data connection protected,
+// TLS 1.2 at least, the certificate and the host name verified. The data
+// connections resume the control connection's TLS session (libcurl's
+// session cache), as servers that require it expect.
+void applySecurity(CURL* h, const FtpSettings& s) {
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(h, CURLOPT_FTP_SSL_CCC, static_cast<long>(CURLFTPSSL_CCC_NONE));
+    // TLS 1.2 exactly (the maximum in the upper half, as
+    // CURL_SSLVERSION_MAX_TLSv1_2 is): with TLS 1.3 the session tickets
+    // that servers send on every data connection race libcurl 7.88's reads
+    // and closes, and vsftpd loses transfers.
+    const long tls12 = CURL_SSLVERSION_TLSv1_2;
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, tls12 | (tls12 << 16));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
+    if (!s.CaFile.empty()) {
+        // The service's own authority, alone.
+        curl_easy_setopt(h, CURLOPT_CAINFO, s.CaFile.c_str());
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    } else {
+#ifdef _WIN32
+        // OpenSSL on Windows has no store of its own: the system's.
+        curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+    }
+}
+
+// The verb of each command libcurl sends while logging in, so that a refused
+// PROT can be told from a refused AUTH. Only the verb is kept: PASS's
+// argument never leaves libcurl.
+int noteCommand(CURL*, curl_infotype type, char* data, std::size_t size, void* last) {
+    if (type == CURLINFO_HEADER_OUT && size > 0) {
+        const std::string_view line(data, size);
+        *static_cast<std::string*>(last) = std::string(line.substr(0, line.find_first_of(" \r")));
+    }
+    return 0;
+}
+
+// The server's replies as libcurl reads them: true once one says 221, the
+// end of the session that QUIT asked for.
+std::size_t noteGoodbye(char* data, std::size_t size, std::size_t count, void* answered) {
+    const std::string_view line(data, size * count);
+    if (line.starts_with("221")) {
+        *static_cast<bool*>(answered) = true;
+    }
+    return size * count;
+}
+
 void applySettings(CURL* h, const FtpSettings& s, bool fresh, long timeLeftMs) {
     const FtpTimeouts& t = s.timeouts;
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -75,8 +155,13 @@ void applySettings(CURL* h, const FtpSettings& s, bool fresh, long timeLeftMs) {
     curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, t.accept * 1000L);
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(h, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(h, CURLOPT_FTPPORT, s.PassiveMode == 0 ? "-" : nullptr);
+    // libcurl 7.88 makes no TLS handshake on a data connection the server
+    // opened (active mode): a secure session always connects passively.
+    curl_easy_setopt(h, CURLOPT_FTPPORT, s.PassiveMode == 0 && !s.Secure ? "-" : nullptr);
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+    if (s.Secure) {
+        applySecurity(h, s);
+    }
 }
 
 }  // namespace
@@ -162,11 +247,50 @@ FtpCode CurlFtpClient::quit() {
     const auto bound = std::min<Clock::duration>(
         std::chrono::seconds(session_.timeouts.quit),
         std::max<Clock::duration>(deadline_ - Clock::now(), Clock::duration{}));
+    if (session_.Secure) {
+        return secureQuit(bound);
+    }
     const FtpCode code =
         quitControl(control_, std::chrono::duration_cast<std::chrono::milliseconds>(bound));
     // Abort shuts the connection: the wait for the reply ended with it.
     cancelled_ = cancelled_ || aborted_;
     return code;
+}
+
+FtpCode CurlFtpClient::secureQuit(Clock::duration bound) {
+    // Inside the TLS session only libcurl can speak: QUIT as a command of
+    // its own, within the bound.
+    std::string url;
+    if (buildFtpUrl(session_, "", url) != ftp::kOk) {
+        return ftp::kInvalidParameter;
+    }
+    curl_slist* commands = curl_slist_append(nullptr, "QUIT");
+    if (!commands) {
+        return ftp::kOutOfMemory;
+    }
+    const auto callDeadline = deadline_;
+    deadline_ = Clock::now() + bound;
+    bool answered = false;
+    const Attempt a = perform(url, [&](CURL* h) {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(h, CURLOPT_QUOTE, commands);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, noteGoodbye);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &answered);
+    });
+    deadline_ = callDeadline;
+    curl_slist_free_all(commands);
+    if (cancelled_ || aborted_) {
+        cancelled_ = true;
+        return ftp::kCancelled;
+    }
+    // libcurl goes on after the 221 and finds the connection closed.
+    if (a.result == CURLE_OK || answered) {
+        return ftp::kOk;
+    }
+    if (a.result == CURLE_OPERATION_TIMEDOUT) {
+        return ftp::kServerUnavailable;
+    }
+    return a.reply != 0 && a.reply / 100 != 2 ? ftp::kUnexpectedReply : ftp::kConnectionClosed;
 }
 
 int CurlFtpClient::onSocketOpened(void* self, curl_socket_t socket, curlsocktype) {
@@ -188,6 +312,8 @@ int CurlFtpClient::onSocketClosing(void* self, curl_socket_t socket) {
             client->serverClosed_ = true;
         }
         client->setControl(CURL_SOCKET_BAD);
+    } else if (client->session_.Secure && !client->aborted_) {
+        closeDataConnection(socket);
     }
     closeSocket(socket);
     return 0;
@@ -294,7 +420,7 @@ bool CurlFtpClient::retryable(const Attempt& a, int tries) const {
 }
 
 FtpCode CurlFtpClient::failure(const Attempt& a, FtpStep step) {
-    const FtpCode code = mapCurlResult(a.result, a.reply, step, a.serverClosed);
+    const FtpCode code = mapCurlResult(a.result, a.reply, step, a.serverClosed, session_.Secure);
     if (!keepsSession(a.result, a.reply, a.serverClosed) || code == ftp::kConnectionClosed) {
         dropSession();
     }
@@ -313,17 +439,31 @@ FtpCode CurlFtpClient::Connect() {
         if (const FtpCode c = buildFtpUrl(session_, "", url); c != ftp::kOk) {
             return c;
         }
+        if (session_.Secure && !session_.CaFile.empty() && !isReadableFile(session_.CaFile)) {
+            return ftp::kClientCertificateFailed;
+        }
         multi_ = curl_multi_init();
         handle_ = curl_easy_init();
         if (!multi_ || !handle_) {
             dropSession();
             return ftp::kNetworkInit;
         }
-        // USER, PASS and PWD on the login directory; no transfer.
-        const Attempt a = perform(url, [](CURL* h) { curl_easy_setopt(h, CURLOPT_NOBODY, 1L); });
+        // USER, PASS and PWD on the login directory (after AUTH TLS, PBSZ
+        // and PROT when secure); no transfer.
+        std::string lastCommand;
+        const Attempt a = perform(url, [&](CURL* h) {
+            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+            if (session_.Secure) {
+                curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, noteCommand);
+                curl_easy_setopt(h, CURLOPT_DEBUGDATA, &lastCommand);
+                curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+            }
+        });
         if (a.result != CURLE_OK) {
             dropSession();
-            return mapCurlResult(a.result, a.reply, FtpStep::Connect);
+            const bool protect = lastCommand == "PBSZ" || lastCommand == "PROT";
+            return mapCurlResult(a.result, a.reply, protect ? FtpStep::Protect : FtpStep::Connect,
+                                 false, session_.Secure);
         }
         connected_ = true;
         return ftp::kOk;

@@ -91,6 +91,8 @@ class CurlFtpClient final : public FtpClient {
     // QUIT, awaited for a bounded time, when the server still holds the
     // session; kOk when there is nothing to close.
     FtpCode quit();
+    // QUIT of a secure session, through libcurl, awaited at most bound.
+    FtpCode secureQuit(Clock::duration bound);
     // Forgets the session without waiting on the server.
     void dropSession();
 
