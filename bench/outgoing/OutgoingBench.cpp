@@ -5,14 +5,18 @@
 // - the same with an empty day while two other processes keep both cores busy;
 // - the longest gap in the window's event processing during each of those
 //   passes, and during a 100-file pass against a server that answers each
-//   command 50 ms late.
+//   command 50 ms late;
+// - Iniciar with 500 new files over explicit FTPS (the server's TLS mode with
+//   an authority made here), next to lftp with ftp:ssl-force and
+//   ftp:ssl-protect-data to the same server.
 // Each job runs five times, interleaved with its peer; see common/Harness.h
-// for the verdicts. Arguments pass, busy or slow run only those parts.
+// for the verdicts. Arguments pass, busy, slow or tls run only those parts.
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <QApplication>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -20,6 +24,8 @@
 #include "common/Office.h"
 #include "common/Window.h"
 #include "platform/FileSystem.h"
+#include "profiles/ProfileSettingsFile.h"
+#include "support/TestCa.h"
 
 namespace {
 
@@ -29,6 +35,8 @@ using namespace torva::bench;
 constexpr int kFiles = 2000;
 constexpr double kLftpLimit = 1.3;
 constexpr double kGapLimitMs = 100;
+constexpr int kTlsFiles = 500;
+constexpr double kTlsLftpLimit = 1.5;
 
 // ext4 without a journal passes over inodes freed in the last minute when it
 // looks for a free one, so every file created soon after many were deleted
@@ -105,6 +113,53 @@ void passPart(const char* title, int preload, Offices& offices, Verdicts& verdic
     verdicts.value("longest gap in events (median of runs)" + what, gaps, kGapLimitMs, " ms");
 }
 
+// A pass over explicit FTPS against lftp forcing TLS on both connections.
+void tlsPart(Verdicts& verdicts) {
+    std::printf("Pass of %d new files over explicit FTPS\n", kTlsFiles);
+    test::TempDir pki;
+    test::TestCa ca(pki.path(), "bench");
+    const test::TestCa::Issued cert = ca.issue("servidor");
+    Offices offices;
+    WindowPass pass;
+    Office* office = nullptr;
+    int incomplete = 0;
+    Job program;
+    program.name = "window pass over TLS, " + std::to_string(kTlsFiles) + " files";
+    program.prepare = [&] {
+        office = &offices.add({"--tls-cert", cert.certificate, "--tls-key", cert.key});
+        if (writeProfileSettings(settingsFilePath(office->local.path(), 0), {true, ca.caFile()})) {
+            throw std::runtime_error("the profile's settings file could not be written");
+        }
+        office->newFiles(kTlsFiles);
+        makeDirectory(office->local.file("peer-send"));
+        office->newFiles(kTlsFiles, office->local.file("peer-send"));
+        pass.open(*office);
+    };
+    program.call = [&] { return pass.start(); };
+    program.after = [&] {
+        incomplete += pass.sent() != static_cast<std::size_t>(kTlsFiles);
+        pass.close();
+    };
+    Job peer;
+    peer.name = "lftp mput over TLS of the same files";
+    peer.prepare = [&] {
+        peer.command =
+            "lftp -c 'set ftp:ssl-force true; set ftp:ssl-protect-data true; "
+            "set ssl:ca-file " +
+            ca.caFile() + "; " + office->lftpOpen() + "cd peer; lcd " +
+            office->local.file("peer-send") + "; mput *.343' > /dev/null";
+    };
+    Samples window;
+    Samples lftp;
+    interleave(program, window, peer, lftp);
+    printSamples(window);
+    printSamples(lftp);
+    if (incomplete > 0) {
+        verdicts.incomplete("TLS: a pass did not send every file");
+    }
+    verdicts.ratio("window pass / lftp mput, explicit FTPS", window, lftp, kTlsLftpLimit);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -159,6 +214,10 @@ int main(int argc, char* argv[]) {
         }
         verdicts.value("longest gap in events (median of runs), slow server", gaps, kGapLimitMs,
                        " ms");
+    }
+    if (runs("tls")) {
+        ageDeletions();
+        tlsPart(verdicts);
     }
     return verdicts.exitStatus();
 }

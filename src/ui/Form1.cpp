@@ -134,6 +134,9 @@ Form1::Form1(OperatorDialogs& dialogs, const Clock& clock, HostIdentity host, QW
             });
         });
     }
+    connect(chkSeguro_, &QCheckBox::clicked, this, [this](bool checked) {
+        command([this, checked] { state_.config.setSecure(checked); });
+    });
     bindSettingsControls();
     bindRespaldo();
     bindPruebas();
@@ -184,6 +187,7 @@ void Form1::showAll() {
     for (int i = 0; i < slot::kCount; ++i) {
         slotChanged(i);
     }
+    settingsChanged();
     for (const auto& entry : lists_) {
         listReset(entry.first);
     }
@@ -204,6 +208,10 @@ void Form1::slotChanged(int i) {
     if (const auto it = flagBoxes_.find(i); it != flagBoxes_.end()) {
         it->second->setChecked(state_.config.flag(i));
     }
+}
+
+void Form1::settingsChanged() {
+    chkSeguro_->setChecked(state_.config.settings().secure);
 }
 
 void Form1::listAppended(ListId which) {
@@ -371,6 +379,7 @@ void Form1::passChanged() {
     for (auto [slotIndex, box] : flagBoxes_) {
         box->setEnabled(idle);
     }
+    chkSeguro_->setEnabled(idle);
     editStateChanged();
     if (!idle) {
         return;

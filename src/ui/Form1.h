@@ -72,6 +72,7 @@ class Form1 : public QMainWindow, public MainObserver {
 
     // MainObserver
     void slotChanged(int slot) override;
+    void settingsChanged() override;
     void listAppended(ListId which) override;
     void listRemoved(ListId which, int index) override;
     void listReset(ListId which) override;
@@ -167,6 +168,7 @@ class Form1 : public QMainWindow, public MainObserver {
     QRadioButton* opnPrimario_ = nullptr;
     QRadioButton* opnSecundario_ = nullptr;
     QGroupBox* fmeServidor_ = nullptr;
+    QCheckBox* chkSeguro_ = nullptr;
     QGroupBox* fmeFea_ = nullptr;
     QGroupBox* fmeRutas_ = nullptr;
     QPushButton* cmdServidor_ = nullptr;

@@ -279,8 +279,13 @@ QWidget* Form1::buildServerPanel() {
                         fmeServidor_);
     notice->setWordWrap(true);
     grid->addWidget(notice, 2, 0, 1, 2);
+    chkSeguro_ =
+        named(new QCheckBox(QStringLiteral("Conexión segura (TLS)"), fmeServidor_), "ChkSeguro");
+    chkSeguro_->setToolTip(QStringLiteral(
+        "Cifra la conexión con el servidor (FTP explícito sobre TLS) y verifica su certificado"));
+    grid->addWidget(chkSeguro_, 3, 0, 1, 2);
     cmdOcultar_[0] = button("CmdFmeservidor", QStringLiteral("Ocultar"), fmeServidor_);
-    grid->addWidget(cmdOcultar_[0], 3, 1, Qt::AlignRight);
+    grid->addWidget(cmdOcultar_[0], 4, 1, Qt::AlignRight);
     return fmeServidor_;
 }
 

@@ -100,6 +100,39 @@ TEST(CurlErrorMap, ATransferBrokenOffByAServerThatLeftIsAClosedConnection) {
     }
 }
 
+TEST(CurlErrorMap, ASecureSessionNamesItsTlsFailures) {
+    using S = FtpStep;
+    struct Case {
+        CURLcode curl;
+        long reply;
+        FtpStep step;
+        FtpCode code;
+    };
+    const Case cases[] = {
+        {CURLE_USE_SSL_FAILED, 500, S::Connect, ftp::kTlsRequired},
+        {CURLE_USE_SSL_FAILED, 536, S::Protect, ftp::kDataConnectionSettings},
+        {CURLE_USE_SSL_FAILED, 534, S::Protect, ftp::kDataConnectionSettings},
+        {CURLE_SSL_CONNECT_ERROR, 0, S::Connect, ftp::kTlsFailed},
+        // After the login only a data connection shakes hands.
+        {CURLE_SSL_CONNECT_ERROR, 150, S::Download, ftp::kDataConnectionSettings},
+        {CURLE_FTP_WEIRD_PASV_REPLY, 522, S::Upload, ftp::kDataConnectionSettings},
+        {CURLE_RECV_ERROR, 150, S::Download, ftp::kTlsFailed},
+        {CURLE_SEND_ERROR, 150, S::Upload, ftp::kTlsFailed},
+        {CURLE_PEER_FAILED_VERIFICATION, 0, S::Connect, ftp::kServerCertificateInvalid},
+        {CURLE_SSL_CACERT_BADFILE, 0, S::Connect, ftp::kClientCertificateFailed},
+        // What is no TLS matter keeps its code.
+        {CURLE_REMOTE_FILE_NOT_FOUND, 550, S::Download, ftp::kRemoteFileUnavailable},
+        {CURLE_LOGIN_DENIED, 530, S::Connect, ftp::kLoginRefused},
+        {CURLE_RECV_ERROR, 421, S::Download, ftp::kConnectionClosed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mapCurlResult(c.curl, c.reply, c.step, false, true), c.code)
+            << curl_easy_strerror(c.curl) << " reply " << c.reply;
+    }
+    // A plain session's broken transfer stays a read failure.
+    EXPECT_EQ(mapCurlResult(CURLE_RECV_ERROR, 150, S::Download), ftp::kReadFailed);
+}
+
 TEST(CurlErrorMap, AFileErrorKeepsTheSessionAConnectionErrorEndsIt) {
     EXPECT_TRUE(keepsSession(CURLE_REMOTE_FILE_NOT_FOUND, 550));
     EXPECT_TRUE(keepsSession(CURLE_UPLOAD_FAILED, 553));

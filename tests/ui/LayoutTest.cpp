@@ -3,6 +3,8 @@
 // folder, each view is also saved there as a PNG.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -117,6 +119,15 @@ TEST(Layout, EveryTabAndPanelFitsA1366By768ScreenAndThePanelsGiveTheSpaceBack) {
     for (const auto& p : panels) {
         form.findChild<QPushButton*>(QString::fromLatin1(p.open))->click();
         expectFits(form, p.shot);
+        if (std::string_view(p.open) == "CmdServidor") {
+            // The secure connection's box is whole inside the window.
+            auto* box = form.findChild<QWidget*>(QStringLiteral("ChkSeguro"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isVisible());
+            const QRect inWindow(box->mapTo(&form, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(form.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y();
+            EXPECT_GE(box->width(), box->sizeHint().width());
+        }
         shoot(form, p.shot);
         form.findChild<QPushButton*>(QString::fromLatin1(p.close))->click();
         QCoreApplication::processEvents();

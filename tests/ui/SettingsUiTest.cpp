@@ -135,3 +135,30 @@ TEST(SettingsUi, ServerOptionsFollowEditModeAndCopyTheirServer) {
 
 }  // namespace
 }  // namespace torva::ui
+
+namespace torva::ui {
+namespace {
+
+// "Conexión segura (TLS)" goes to the profile's own settings file when the
+// configuration is saved, and comes back ticked at the next load.
+TEST(SettingsUi, TheSecureConnectionBoxIsSavedBesideTheConfiguration) {
+    Window w;
+    QTest::mouseClick(w.get<QPushButton>("CmdServidor"), Qt::LeftButton);
+    auto* box = w.get<QCheckBox>("ChkSeguro");
+    EXPECT_EQ(box->text(), QStringLiteral("Conexión segura (TLS)"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(box->isEnabled());
+    box->click();
+    EXPECT_TRUE(w.form.state().config.settings().secure);
+    EXPECT_TRUE(w.form.state().config.modified());
+    w.get<QAction>("Menu_GuardaConf")->trigger();
+    EXPECT_EQ(test::readBytes(w.dir.file("odbc0.ini")), "TLS=1\r\n");
+
+    ScriptedDialogs dialogs;
+    Form1 again{dialogs, w.clock, HostIdentity{"pc", "192.0.2.1"}};
+    again.load(0, w.dir.path());
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("ChkSeguro"))->isChecked());
+}
+
+}  // namespace
+}  // namespace torva::ui
