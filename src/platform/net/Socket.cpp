@@ -20,7 +20,6 @@ int pollOne(NativeSocket socket, int ms) {
 }
 constexpr int kNoSignal = 0;
 constexpr int kShutBoth = SD_BOTH;
-constexpr int kShutSend = SD_SEND;
 
 // Winsock counts in int.
 int count(std::size_t size) {
@@ -36,7 +35,6 @@ int pollOne(NativeSocket socket, int ms) {
 }
 constexpr int kNoSignal = MSG_NOSIGNAL;
 constexpr int kShutBoth = SHUT_RDWR;
-constexpr int kShutSend = SHUT_WR;
 
 std::size_t count(std::size_t size) {
     return size;
@@ -64,10 +62,6 @@ std::ptrdiff_t sendSome(NativeSocket socket, const char* data, std::size_t size)
 
 void shutDownSocket(NativeSocket socket) {
     ::shutdown(socket, kShutBoth);
-}
-
-void shutDownSending(NativeSocket socket) {
-    ::shutdown(socket, kShutSend);
 }
 
 void closeSocket(NativeSocket socket) {

@@ -39,8 +39,6 @@ std::ptrdiff_t sendSome(NativeSocket socket, const char* data, std::size_t size)
 // Ends both directions at once; the handle stays open.
 void shutDownSocket(NativeSocket socket);
 
-// Ends the sending direction after what is queued: the peer reads to its end.
-void shutDownSending(NativeSocket socket);
 void closeSocket(NativeSocket socket);
 
 }  // namespace torva

@@ -50,26 +50,6 @@ bool isReadableFile(const std::string& path) {
     return in.good();
 }
 
-// A TLS 1.3 server sends its session tickets on each data connection, and
-// an upload never reads them: closed with them unread, the connection would
-// end in a reset that can take the upload's last bytes with it (vsftpd then
-// answers 426). The sending side ends first and what arrives is read until
-// the server closes too, for a short time at most.
-void closeDataConnection(curl_socket_t socket) {
-    constexpr auto kBound = std::chrono::milliseconds(500);
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    shutDownSending(socket);
-    char buffer[4096];
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || waitToRead(socket, left) != SocketWait::Ready ||
-            receive(socket, buffer, sizeof buffer) <= 0) {
-            return;
-        }
-    }
-}
-
 // Header lines of a size query would otherwise go to standard output.
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
@@ -312,8 +292,6 @@ int CurlFtpClient::onSocketClosing(void* self, curl_socket_t socket) {
             client->serverClosed_ = true;
         }
         client->setControl(CURL_SOCKET_BAD);
-    } else if (client->session_.Secure && !client->aborted_) {
-        closeDataConnection(socket);
     }
     closeSocket(socket);
     return 0;
