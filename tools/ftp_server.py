@@ -3,7 +3,8 @@
 
 Serves --root to one user (full rights), passive and active. It listens on a
 free port (or --port) and prints "PORT <n>" once it accepts connections (also
-into --port-file). It stops when the file given by --stop-file appears, and
+into --port-file, which gets "FAILED <why>" when the server cannot start). It
+stops when the file given by --stop-file appears, and
 removes that file once its port is closed (a caller that cannot wait for the
 process, as a Windows test under Wine, waits for the file to go), or after
 --lifetime seconds.
@@ -46,6 +47,7 @@ import threading
 import time
 
 HOST = "127.0.0.1"
+announced = False
 
 
 def wait_for_stop(args, stop_event):
@@ -75,6 +77,8 @@ def ended(args):
 def announce(port, port_file=""):
     """Says the port on standard output, and in port_file when one is named
     (for a caller that cannot read the output, as a Windows test under Wine)."""
+    global announced
+    announced = True
     if port_file:
         with open(port_file + ".tmp", "w") as f:
             f.write("PORT %d\n" % port)
@@ -148,10 +152,13 @@ def run_ftp(args):
                 return
             self.answer_command(line, cmd, arg)
 
-        def on_login(self, username):
+        def handle_auth_success(self, home, password, msg_login):
+            # Logged before the 230 goes out: a client that has its answer
+            # finds its login in the log.
             if args.login_log:
                 with open(args.login_log, "a") as log:
-                    log.write(username + "\n")
+                    log.write(self.username + "\n")
+            FTPHandler.handle_auth_success(self, home, password, msg_login)
 
         def answer_command(self, line, cmd, arg):
             if self.answered_pwd and args.mode == "mute":
@@ -323,10 +330,18 @@ def main():
     args = parser.parse_args()
     import logging
     logging.basicConfig(level=logging.WARNING)
-    if args.mode == "silent":
-        run_silent(args)
-    else:
-        run_ftp(args)
+    try:
+        if args.mode == "silent":
+            run_silent(args)
+        else:
+            run_ftp(args)
+    except BaseException as error:
+        # A caller waiting for the port file learns that none will come.
+        if args.port_file and not announced:
+            with open(args.port_file + ".tmp", "w") as f:
+                f.write("FAILED %s\n" % error)
+            os.replace(args.port_file + ".tmp", args.port_file)
+        raise
 
 
 if __name__ == "__main__":
