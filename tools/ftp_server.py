@@ -7,7 +7,8 @@ into --port-file, which gets "FAILED <why>" when the server cannot start). It
 stops when the file given by --stop-file appears, and
 removes that file once its port is closed (a caller that cannot wait for the
 process, as a Windows test under Wine, waits for the file to go), or after
---lifetime seconds.
+--lifetime seconds. While it runs, the stop file's name with ".alive" added
+names a file that goes when the server ends, also when it dies on purpose.
 
 Modes for failure tests:
   normal   a well-behaved server
@@ -65,13 +66,28 @@ def log_event(args, text):
             log.write(text + "\n")
 
 
-def ended(args):
-    """Says that the port is closed: the stop file goes."""
+def alive_file(args):
+    return args.stop_file + ".alive" if args.stop_file else ""
+
+
+def mark_alive(args):
+    """Says, before the port, that the server runs: the file named for the
+    stop file with ".alive" goes only when the server has ended, stopped or
+    not (a caller that cannot wait for the process knows then that no stop
+    file will be answered)."""
     if args.stop_file:
-        try:
-            os.remove(args.stop_file)
-        except OSError:
-            pass
+        with open(alive_file(args), "w") as f:
+            f.write("%d\n" % os.getpid())
+
+
+def ended(args):
+    """Says that the port is closed: the stop file goes, then the alive file."""
+    for path in (args.stop_file, alive_file(args)):
+        if path:
+            try:
+                os.remove(path)
+            except OSError:
+                pass
 
 
 def announce(port, port_file=""):
@@ -98,6 +114,7 @@ def run_silent(args):
     listener.bind((HOST, args.port))
     listener.listen(16)
     listener.settimeout(0.1)
+    mark_alive(args)
     announce(listener.getsockname()[1], args.port_file)
     stop = threading.Event()
     threading.Thread(target=wait_for_stop, args=(args, stop), daemon=True).start()
@@ -249,6 +266,7 @@ def run_ftp(args):
         class DyingDTP(DTPHandler):
             def send(self, data):
                 if self.get_transmitted_bytes() + len(data) > limit:
+                    ended(args)
                     os._exit(0)
                 return DTPHandler.send(self, data)
 
@@ -256,6 +274,7 @@ def run_ftp(args):
                 DTPHandler.handle_read(self)
                 if self.tot_bytes_received > limit:
                     self.file_obj.flush()
+                    ended(args)
                     os._exit(0)
 
             handle_read_event = handle_read
@@ -277,6 +296,7 @@ def run_ftp(args):
         Handler.dtp_handler = HangingDTP
 
     server = FTPServer((HOST, args.port), Handler)
+    mark_alive(args)
     announce(server.socket.getsockname()[1], args.port_file)
     stop = threading.Event()
 
@@ -336,6 +356,7 @@ def main():
         else:
             run_ftp(args)
     except BaseException as error:
+        ended(args)
         # A caller waiting for the port file learns that none will come.
         if args.port_file and not announced:
             with open(args.port_file + ".tmp", "w") as f:

@@ -27,7 +27,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ftp_server import HOST, announce, ended, wait_for_stop  # noqa: E402
+from ftp_server import HOST, announce, ended, mark_alive, wait_for_stop  # noqa: E402
 
 SEND_LETTERS = "m,b,c,s,t,e,f,e"
 RECEIVE_LETTERS = "m,r,c,x,t,r,a,a"
@@ -222,6 +222,7 @@ def run(args):
     server = FTPServer((HOST, args.port), Handler)
     port = server.socket.getsockname()[1]
     say("serving %s as %s on %s:%d" % (service.root, args.user, HOST, port))
+    mark_alive(args)
     announce(port, args.port_file)
 
     stop = threading.Event()

@@ -130,11 +130,15 @@ void FtpServer::stop() {
     if (!live_) {
         return;
     }
-    // The server removes the stop file once its port is closed.
-    writeBytes(stopFile_, "stop");
-    const auto giveUp = std::chrono::steady_clock::now() + kStartBound;
-    while (pathExists(stopFile_) && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The server removes its alive file once its port is closed, asked to
+    // stop or not: one that died on purpose is not asked.
+    const std::string alive = stopFile_ + ".alive";
+    if (pathExists(alive)) {
+        writeBytes(stopFile_, "stop");
+        const auto giveUp = std::chrono::steady_clock::now() + kStartBound;
+        while (pathExists(alive) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     live_ = false;
     removeFile(stopFile_);
