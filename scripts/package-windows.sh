@@ -220,8 +220,9 @@ test_adapters() {
 
 # --- Qt 6 base -------------------------------------------------------------
 # Shared Qt (Core, Gui, Widgets, PrintSupport and the Windows platform plugin)
-# with the C and C++ runtimes linked in, built against Debian's host Qt tools
-# of the same version. The build folder stays between runs, so an interrupted
+# on the compiler's runtime DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1),
+# which the program shares, built against Debian's host Qt tools of the same
+# version. The build folder stays between runs, so an interrupted
 # build goes on where it stopped.
 
 
