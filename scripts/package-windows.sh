@@ -395,7 +395,9 @@ package_program() {
     (cd "$stage" && find . -type f | sed 's|^\./|     |' | sort)
 
     # The installer's lists of its files: File to install them, Delete to
-    # remove exactly them again.
+    # remove exactly them again. None of them may be an office's own.
+    [ -z "$(cd "$stage" && find . -iname usuarios.dat -o -iname '*.reg' -o -iname respalda)" ] ||
+        die "the package holds a profile file or Respalda, which the installer must never write"
     local nsis="$build/nsis" rel dir
     rm -rf "$nsis"
     mkdir -p "$nsis"
