@@ -424,8 +424,14 @@ package_program() {
         rel="${dir#./}"
         printf 'RMDir "$INSTDIR\\%s"\n' "${rel//\//\\}" >>"$nsis/remove.nsh"
     done < <(cd "$stage" && find . -mindepth 1 -type d | sort -r)
+    # The uninstaller that the installer writes is signed as makensis makes it.
+    printf '#!/usr/bin/env bash\nset -euo pipefail\n%s\nsign_file "$1"\n' \
+        "$(declare -p sign_cert sign_key sign_cafile sign_dir; declare -f die sign_file)" \
+        >"$nsis/sign.sh"
+    chmod +x "$nsis/sign.sh"
     rm -f "$setup_path"
     makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
+        -DSIGN_TOOL="$nsis/sign.sh" \
         -DFILES="$nsis/files.nsh" -DREMOVE="$nsis/remove.nsh" -DOUTFILE="$setup_path" \
         -DICON="$repo/src/app/torvaval.ico" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
         "$repo/scripts/torvaval.nsi" >"$nsis/makensis.log" 2>&1 || {

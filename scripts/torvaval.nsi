@@ -7,6 +7,8 @@
 ;   OUTFILE   the installer to write
 ;   ICON      the program's icon (.ico)
 ;   SIZE_KB   the installed files' size in KiB
+;   SIGN_TOOL a command that signs the file it is given in place (optional):
+;             the uninstaller, which the installer writes, is signed with it
 ; It installs into a folder the operator can write (C:\TORVA unless chosen
 ; otherwise), where the program keeps usuarios.dat, the profiles' .reg files,
 ; Respalda and the send and receive folders: the installer writes only its own
@@ -54,6 +56,10 @@ VIAddVersionKey /LANG=1034 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Spanish"
+
+!ifdef SIGN_TOOL
+!uninstfinalize '"${SIGN_TOOL}" "%1"'
+!endif
 
 Section "Programa"
     SetOutPath "$INSTDIR"
