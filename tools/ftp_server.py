@@ -318,7 +318,16 @@ def run_ftp(args):
     server.serve_forever(timeout=0.005 if delay > 0 else 1.0, handle_exit=False)
 
 
+def close_inherited_files():
+    """Closes every descriptor past the standard three. Wine hands a program
+    of the host that a Windows test starts the descriptors of the test's own
+    process (its folders, Wine's pipes, the test runner's log): held here
+    they would outlive the test."""
+    os.closerange(3, os.sysconf("SC_OPEN_MAX"))
+
+
 def main():
+    close_inherited_files()
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default=".")
     parser.add_argument("--user", default="user")

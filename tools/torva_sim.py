@@ -27,7 +27,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ftp_server import HOST, announce, ended, mark_alive, wait_for_stop  # noqa: E402
+from ftp_server import HOST, announce, close_inherited_files, ended, mark_alive, wait_for_stop  # noqa: E402,E501
 
 SEND_LETTERS = "m,b,c,s,t,e,f,e"
 RECEIVE_LETTERS = "m,r,c,x,t,r,a,a"
@@ -238,6 +238,7 @@ def run(args):
 
 
 def main():
+    close_inherited_files()
     parser = argparse.ArgumentParser(
         description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default="", help="served folder (default: a temporary one)")
