@@ -12,6 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo="$PWD"
+# Also when started with an empty environment (env -i): Wine and the cache
+# need a home.
+HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+USER="${USER:-$(id -un)}"
+export HOME USER
 cache="${TORVA_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/torvaval-windows}"
 jobs="${TORVA_WIN_JOBS:-2}"
 triple=x86_64-w64-mingw32
@@ -49,9 +54,9 @@ low() {
     nice -n 19 ionice -c3 "$@"
 }
 
-bash "$repo/scripts/install-deps.sh" zip unzip dpkg-dev debian-archive-keyring
-for tool in ${triple}-gcc-posix ${triple}-g++-posix ${triple}-windres wine cmake ninja \
-    dpkg-source apt-get xvfb-run zip unzip xdotool import; do
+bash "$repo/scripts/install-deps.sh" zip unzip dpkg-dev debian-archive-keyring nsis osslsigncode
+for tool in ${triple}-gcc-posix ${triple}-g++-posix ${triple}-windres ${triple}-strip wine cmake \
+    ninja dpkg-source apt-get xvfb-run zip unzip xdotool import makensis osslsigncode openssl; do
     command -v "$tool" >/dev/null || die "missing $tool (see README, Building for Windows)"
 done
 
@@ -175,12 +180,17 @@ build_curl() {
 build="$repo/build-win-package"
 configure_program() {
     # The program alone (ui ON) leaves out the tests: the windows' tests need
-    # Qt Test, which the cross-built Qt does not carry.
-    local ui="$1" tests=ON
-    [ "$ui" = ON ] && tests=OFF
+    # Qt Test, which the cross-built Qt does not carry. The program takes the
+    # C and C++ runtimes from the same DLLs as Qt and its plug-ins (one
+    # runtime in the process); the tests link them in, as the toolchain does.
+    local ui="$1" tests=ON link=-static
+    if [ "$ui" = ON ]; then
+        tests=OFF
+        link=
+    fi
     # -O2: mingw's GCC 12 gives false -Wrestrict warnings on std::string at -O3.
     cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVA_WERROR=ON \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS="$link" \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw64.cmake" \
         -DCMAKE_FIND_ROOT_PATH="$prefix;$qt_prefix" \
         -DTORVA_BUILD_ADAPTERS=ON -DTORVA_BUILD_UI="$ui" -DTORVA_BUILD_TESTS="$tests" \
@@ -210,8 +220,9 @@ test_adapters() {
 
 # --- Qt 6 base -------------------------------------------------------------
 # Shared Qt (Core, Gui, Widgets, PrintSupport and the Windows platform plugin)
-# with the C and C++ runtimes linked in, built against Debian's host Qt tools
-# of the same version. The build folder stays between runs, so an interrupted
+# on the compiler's runtime DLLs (libstdc++-6, libgcc_s_seh-1, libwinpthread-1),
+# which the program shares, built against Debian's host Qt tools of the same
+# version. The build folder stays between runs, so an interrupted
 # build goes on where it stopped.
 
 
@@ -262,7 +273,10 @@ build_qt() {
 }
 
 # --- The program and its package --------------------------------------------
-zip_path="$repo/dist/torvaval-windows-x64.zip"
+dist="$repo/dist"
+zip_path="$dist/torvaval-windows-x64.zip"
+version="$(sed -n 's/^project(torvaval VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")"
+setup_path="$dist/torvaval-$version-instalar.exe"
 # Copies into $2 the DLLs that $1 needs from the Qt, compiler and mingw
 # folders, and theirs in turn; the rest are Windows' own.
 dll_dirs=("$qt_prefix/bin" "$(dirname "$(${triple}-g++-posix -print-file-name=libstdc++-6.dll)")"
@@ -280,8 +294,60 @@ copy_dlls() {
         done
     done
 }
+imports() {
+    ${triple}-objdump -p "$1" | sed -n 's/^\tDLL Name: //p'
+}
+
+# --- Signing -------------------------------------------------------------------
+# With TORVA_SIGN_CERT (certificate chain, PEM or DER) and TORVA_SIGN_KEY (its
+# private key; TORVA_SIGN_PASS its pass phrase, when it has one) the files are
+# signed with the office's certificate, timestamped when
+# TORVA_SIGN_TIMESTAMP_URL names a timestamp server, and checked against
+# TORVA_SIGN_CAFILE (the system's authorities unless given). Otherwise the
+# script makes a throwaway certificate of its own and checks against it.
+sign_dir="$build/signing"
+sign_setup() {
+    rm -rf "$sign_dir"
+    mkdir -p "$sign_dir"
+    if [ -n "${TORVA_SIGN_CERT:-}" ] || [ -n "${TORVA_SIGN_KEY:-}" ]; then
+        [ -f "${TORVA_SIGN_CERT:-}" ] && [ -f "${TORVA_SIGN_KEY:-}" ] ||
+            die "TORVA_SIGN_CERT and TORVA_SIGN_KEY must both name files"
+        sign_cert="$TORVA_SIGN_CERT"
+        sign_key="$TORVA_SIGN_KEY"
+        sign_cafile="${TORVA_SIGN_CAFILE:-/etc/ssl/certs/ca-certificates.crt}"
+        echo "   signing with $sign_cert"
+    else
+        sign_cert="$sign_dir/prueba.crt"
+        sign_key="$sign_dir/prueba.key"
+        sign_cafile="$sign_cert"
+        openssl req -x509 -newkey rsa:3072 -nodes -days 7 -sha256 \
+            -subj "/CN=torvaval firma de prueba/O=TORVA (no distribuir)" \
+            -addext "keyUsage=critical,digitalSignature" \
+            -addext "extendedKeyUsage=codeSigning" \
+            -keyout "$sign_key" -out "$sign_cert" >"$sign_dir/req.log" 2>&1 ||
+            die "could not make the throwaway certificate: $(cat "$sign_dir/req.log")"
+        echo "   signing with a throwaway certificate (TORVA_SIGN_CERT/TORVA_SIGN_KEY not set)"
+    fi
+}
+sign_file() {
+    local file="$1" args=(sign -certs "$sign_cert" -key "$sign_key" -h sha256
+        -n "TORVA - Centro de Prevalidación")
+    [ -z "${TORVA_SIGN_PASS:-}" ] || args+=(-pass "$TORVA_SIGN_PASS")
+    [ -z "${TORVA_SIGN_TIMESTAMP_URL:-}" ] || args+=(-ts "$TORVA_SIGN_TIMESTAMP_URL")
+    rm -f "$file.signed"
+    osslsigncode "${args[@]}" -in "$file" -out "$file.signed" >"$sign_dir/sign.log" 2>&1 || {
+        cat "$sign_dir/sign.log"
+        die "signing $file failed"
+    }
+    mv "$file.signed" "$file"
+    osslsigncode verify -CAfile "$sign_cafile" -in "$file" >"$sign_dir/verify.log" 2>&1 || {
+        cat "$sign_dir/verify.log"
+        die "the signature of $file does not verify"
+    }
+}
+
 package_program() {
-    step "Building torvaval.exe and gathering $(basename "$zip_path")"
+    step "Building torvaval.exe and gathering $(basename "$zip_path") and the installer"
     configure_program ON
     build_targets torvaval torva-verify
     local stage="$build/package"
@@ -294,30 +360,100 @@ package_program() {
     for file in "$stage"/*.exe "$stage"/plugins/*/*.dll; do
         copy_dlls "$file" "$stage"
     done
+    # One C++ runtime: every binary that uses one takes it from the DLLs.
+    local deps
+    for file in "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll; do
+        deps="$(imports "$file")"
+        if grep -q '^Qt6' <<<"$deps" && ! grep -qx 'libstdc++-6.dll' <<<"$deps"; then
+            die "$(basename "$file") carries a C++ runtime of its own"
+        fi
+    done
+    [ "$(find "$stage" -name 'libstdc++-6.dll' | wc -l)" = 1 ] || die "not one libstdc++-6.dll"
     # Qt's own dialogs in Spanish.
     local qm=/usr/share/qt6/translations/qtbase_es.qm
     [ -f "$qm" ] || die "missing $qm: apt-get install qt6-translations-l10n"
     cp "$qm" "$stage/translations/"
     printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' \
         >"$stage/qt.conf"
-    mkdir -p "$(dirname "$zip_path")"
+    local unstripped
+    unstripped="$(du -sm "$stage" | cut -f1)"
+    for file in "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll; do
+        ${triple}-strip --strip-unneeded "$file"
+    done
+    echo "   stripped: ${unstripped} MB -> $(du -sm "$stage" | cut -f1) MB unpacked"
+    sign_setup
+    for file in "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll; do
+        sign_file "$file"
+    done
+    echo "   signed and verified: $(find "$stage" -name '*.exe' -o -name '*.dll' | wc -l) files"
+
+    mkdir -p "$dist"
     rm -f "$zip_path.tmp"
     (cd "$stage" && zip -qr -X "$zip_path.tmp" .)
     mv "$zip_path.tmp" "$zip_path"
     echo "   $zip_path ($(du -h "$zip_path" | cut -f1)):"
     (cd "$stage" && find . -type f | sed 's|^\./|     |' | sort)
+
+    # The installer's lists of its files: File to install them, Delete to
+    # remove exactly them again. None of them may be an office's own.
+    [ -z "$(cd "$stage" && find . -iname usuarios.dat -o -iname '*.reg' -o -iname respalda)" ] ||
+        die "the package holds a profile file or Respalda, which the installer must never write"
+    local nsis="$build/nsis" rel dir
+    rm -rf "$nsis"
+    mkdir -p "$nsis"
+    : >"$nsis/files.nsh"
+    : >"$nsis/remove.nsh"
+    while IFS= read -r dir; do
+        rel="${dir#./}"
+        printf 'SetOutPath "$INSTDIR\\%s"\n' "${rel//\//\\}" >>"$nsis/files.nsh"
+        for file in "$stage/$rel"/*; do
+            [ -f "$file" ] || continue
+            printf 'File "%s"\n' "$file" >>"$nsis/files.nsh"
+            printf 'Delete "$INSTDIR\\%s\\%s"\n' "${rel//\//\\}" "$(basename "$file")" \
+                >>"$nsis/remove.nsh"
+        done
+    done < <(cd "$stage" && find . -mindepth 1 -type d | sort)
+    printf 'SetOutPath "$INSTDIR"\n' >>"$nsis/files.nsh"
+    for file in "$stage"/*; do
+        [ -f "$file" ] || continue
+        printf 'File "%s"\n' "$file" >>"$nsis/files.nsh"
+        printf 'Delete "$INSTDIR\\%s"\n' "$(basename "$file")" >>"$nsis/remove.nsh"
+    done
+    # Sub-folders deepest first, each only when empty.
+    while IFS= read -r dir; do
+        rel="${dir#./}"
+        printf 'RMDir "$INSTDIR\\%s"\n' "${rel//\//\\}" >>"$nsis/remove.nsh"
+    done < <(cd "$stage" && find . -mindepth 1 -type d | sort -r)
+    # The uninstaller that the installer writes is signed as makensis makes it.
+    printf '#!/usr/bin/env bash\nset -euo pipefail\n%s\nsign_file "$1"\n' \
+        "$(declare -p sign_cert sign_key sign_cafile sign_dir; declare -f die sign_file)" \
+        >"$nsis/sign.sh"
+    chmod +x "$nsis/sign.sh"
+    rm -f "$setup_path"
+    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
+        -DSIGN_TOOL="$nsis/sign.sh" \
+        -DFILES="$nsis/files.nsh" -DREMOVE="$nsis/remove.nsh" -DOUTFILE="$setup_path" \
+        -DICON="$repo/src/app/torvaval.ico" -DSIZE_KB="$(du -sk "$stage" | cut -f1)" \
+        "$repo/scripts/torvaval.nsi" >"$nsis/makensis.log" 2>&1 || {
+        tail -30 "$nsis/makensis.log"
+        die "makensis failed; whole log: $nsis/makensis.log"
+    }
+    sign_file "$setup_path"
+    echo "   $setup_path ($(du -h "$setup_path" | cut -f1)), signed and verified"
     step_done
 }
 
 # --- The smoke run -----------------------------------------------------------
-# A fresh installation in a temporary folder: the demo profile "1234" with its
-# folders, the zip unpacked beside usuarios.dat, the service simulator on
-# 127.0.0.1. On a virtual display torvaval.exe enters the profile and runs
-# one pass; the run passes when the files reach the simulator and a response
-# comes back, and leaves a screenshot of the main window.
-shot_path="$repo/dist/torvaval-windows-smoke.png"
+# Under Wine on a virtual display: an office's installation in C:\TORVA (the
+# demo profile "1234" with its folders, made first), the installer run
+# silently into it, the installed torvaval.exe running one pass against the
+# service simulator on 127.0.0.1 (files sent, a response back), the viewer on
+# a received file and the About box, each with a screenshot; then the
+# installer again over itself and the uninstaller, the profiles kept by both.
+shots=("$dist/torvaval-windows-smoke.png" "$dist/torvaval-windows-visor.png"
+    "$dist/torvaval-windows-acerca.png")
 smoke_run() {
-    step "Smoke run of torvaval.exe under Wine against the service simulator"
+    step "Smoke run of the installer and the installed torvaval.exe under Wine"
     local work
     work="$(mktemp -d "${TMPDIR:-/tmp}/torva-winsmoke.XXXXXX")"
     local status=0
@@ -325,19 +461,20 @@ smoke_run() {
         bash "$repo/scripts/package-windows.sh" --smoke-display "$work" || status=$?
     rm -rf "$work"
     [ "$status" = 0 ] || die "the smoke run failed"
-    echo "   screenshot: $shot_path"
+    echo "   screenshots: ${shots[*]}"
     step_done
 }
 
 # On the virtual display (see smoke_run): drives the windows with xdotool.
 smoke_display() {
     local work="$1"
-    local install="$work/instalacion" server="$work/servidor"
+    local server="$work/servidor"
     # Read by the exit trap, after this function has returned.
     sim_pid="" app_pid=""
     export WINEPREFIX="$work/wine" WINEDEBUG=-all LC_ALL=C.UTF-8
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     unset LANGUAGE
+    local install="$WINEPREFIX/drive_c/TORVA"
     smoke_cleanup() {
         # Either may have ended already.
         [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
@@ -351,18 +488,54 @@ smoke_display() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
     /usr/bin/python3 "$repo/tools/torva_sim.py" --root "$server" --port 0 --delay 2 \
-        --lifetime 600 >"$work/port" 2>"$work/sim.log" &
+        --lifetime 900 >"$work/port" 2>"$work/sim.log" &
     sim_pid=$!
     local port="" _
-    for _ in $(seq 100); do
-        port="$(sed -n 's/^PORT //p' "$work/port" 2>/dev/null)"
-        [ -n "$port" ] && break
+    # The simulator says its port once it listens; it may take long to start
+    # on a busy machine, but not to die.
+    until port="$(sed -n 's/^PORT //p' "$work/port" 2>/dev/null)" && [ -n "$port" ]; do
+        kill -0 "$sim_pid" 2>/dev/null || die "the service simulator did not start"
         sleep 0.1
     done
-    [ -n "$port" ] || die "the service simulator did not start"
     echo "   service simulator on 127.0.0.1:$port"
+
+    # The office's data, there before the program: profiles and folders.
     /usr/bin/python3 "$repo/tools/make_demo.py" --wine --port "$port" "$install" >/dev/null
-    unzip -q "$zip_path" -d "$install"
+    mkdir -p "$install/Respalda"
+    printf 'respaldo\r\n' >"$install/Respalda/odbc0.reg"
+    local kept=(usuarios.dat odbc0.reg Respalda/odbc0.reg)
+    fingerprint() {
+        (cd "$install" && sha256sum "${kept[@]}" && find env rec Respalda -type f | sort)
+    }
+    fingerprint >"$work/profiles.before"
+    profiles_kept() {
+        fingerprint >"$work/profiles.now"
+        cmp -s "$work/profiles.before" "$work/profiles.now" || {
+            diff "$work/profiles.before" "$work/profiles.now" >&2 || true
+            die "$1 changed the profiles or their folders"
+        }
+    }
+    local key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\torvaval'
+    menu_entries() {
+        find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/TORVA/*.lnk' 2>/dev/null
+    }
+    installed() {
+        [ -f "$install/torvaval.exe" ] && [ -f "$install/desinstalar.exe" ] &&
+            [ -f "$install/plugins/platforms/qwindows.dll" ] &&
+            wine reg query "$key" /v UninstallString >/dev/null 2>&1 &&
+            [ -n "$(menu_entries)" ]
+    }
+    # Wine's processes of the prefix end with the installer (and with the
+    # uninstaller's copy of itself that does the work).
+    run_setup() {
+        wine "$@" >>"$work/setup.log" 2>&1 || die "$(basename "$1") $2 ended with an error"
+        wineserver -w
+    }
+    run_setup "$(winepath -w "$setup_path")" /S '/D=C:\TORVA'
+    installed || die "the installer left no program, uninstaller, Start-menu entry or registry key"
+    profiles_kept "the installation"
+    echo "   installed silently in C:\\TORVA: program, Start-menu entry, \"Apps & features\" entry; profiles kept"
+
     local log
     log="$install/rec/1234$(date +%-j).log"
     count() {
@@ -388,29 +561,95 @@ smoke_display() {
         xdotool key --clearmodifiers "$2"
     }
     at_least() { [ "$(count "$1")" -ge "$2" ]; }
-    (cd "$install" && exec wine torvaval.exe) >"$work/wine.log" 2>&1 &
+    # Started as the Start-menu entry starts it: from its own folder.
+    (cd "$install" && exec wine 'C:\TORVA\torvaval.exe') >"$work/wine.log" 2>&1 &
     app_pid=$!
     wait_for 120 has_window '^TORVA - Centro de Prevalidación$' ||
         die "the start-up window did not open"
     echo "   start-up window open; entering the profile 1234"
     press '^TORVA - Centro de Prevalidación$' alt+e
     wait_for 60 has_window 'Patente' || die "the main window did not open"
+    local main
+    main="$(window 'Patente')"
     sleep 2
     press 'Patente' alt+i
     echo "   Iniciar pressed"
     wait_for 90 at_least E 3 || die "the files did not reach the simulator"
     echo "   sent: $(count E) file(s); in the simulator: $(find "$server" -type f | wc -l) file(s)"
     wait_for 90 at_least R 1 || die "no response came back"
-    sleep 2
-    mkdir -p "$(dirname "$shot_path")"
-    import -window "$(window 'Patente')" "$shot_path"
     echo "   received: $(count R) response(s)"
-    press 'Patente' alt+s
-    local _i
-    for _i in $(seq 30); do
-        kill -0 "$app_pid" 2>/dev/null || break
+    mkdir -p "$dist"
+    import -window "$main" "${shots[0]}"
+
+    # The viewer: a double click on the first row of Recibidos, on the
+    # Status tab (the upper right list).
+    local geometry w h x y
+    geometry="$(xdotool getwindowgeometry --shell "$main")"
+    w="$(sed -n 's/^WIDTH=//p' <<<"$geometry")"
+    h="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool mousemove --window "$main" $((w * 195 / 1000)) $((h * 111 / 1000)) click 1
+    local viewer="" before
+    before="$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)"
+    new_window() {
+        viewer="$(comm -13 <(echo "$before") \
+            <(xdotool search --onlyvisible --name '.' 2>/dev/null | sort) | head -n 1)"
+        [ -n "$viewer" ]
+    }
+    x=$((w * 63 / 100))
+    for y in $((h * 26 / 100)) $((h * 28 / 100)) $((h * 30 / 100)) $((h * 24 / 100)); do
+        xdotool mousemove --window "$main" "$x" "$y" click --repeat 2 --delay 80 1
+        wait_for 10 new_window && break
+    done
+    [ -n "$viewer" ] || die "the viewer did not open on a received file"
+    echo "   viewer open: $(xdotool getwindowname "$viewer")"
+    import -window "$viewer" "${shots[1]}"
+
+    # The About box, from the Ayuda menu.
+    press 'Patente' alt+a
+    xdotool key --clearmodifiers Return
+    wait_for 20 has_window '^Acerca de ' || die "the About box did not open"
+    local about
+    about="$(window '^Acerca de ')"
+    import -window "$about" "${shots[2]}"
+    echo "   About box open: $(xdotool getwindowname "$about")"
+    xdotool windowactivate --sync "$about" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+
+    # Salir; a pass under way asks first, and is answered "Sí" (Return).
+    before="$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)"
+    press 'Patente' alt+p
+    xdotool key --clearmodifiers s
+    local end=$((SECONDS + 90)) question
+    while kill -0 "$app_pid" 2>/dev/null; do
+        [ "$SECONDS" -lt "$end" ] || die "torvaval.exe did not end after Salir"
+        question="$(comm -13 <(echo "$before") \
+            <(xdotool search --onlyvisible --name '.' 2>/dev/null | sort) | head -n 1)"
+        if [ -n "$question" ]; then
+            echo "   asked on closing: $(xdotool getwindowname "$question" 2>/dev/null); answering Sí"
+            xdotool windowactivate --sync "$question" 2>/dev/null || true
+            xdotool key --clearmodifiers Return
+            before="$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)"
+        fi
         sleep 0.5
     done
+    app_pid=""
+    wineserver -w
+    # What the pass wrote is the office's data now.
+    fingerprint >"$work/profiles.before"
+
+    run_setup "$(winepath -w "$setup_path")" /S '/D=C:\TORVA'
+    installed || die "the installation over itself left the program incomplete"
+    profiles_kept "the installation over itself"
+    echo "   installed again over itself: profiles kept"
+
+    run_setup 'C:\TORVA\desinstalar.exe' /S
+    [ ! -e "$install/torvaval.exe" ] && [ ! -e "$install/desinstalar.exe" ] &&
+        [ ! -e "$install/plugins" ] || die "the uninstaller left files of the program"
+    ! wine reg query "$key" >/dev/null 2>&1 || die "the uninstaller left its registry key"
+    [ -z "$(menu_entries)" ] || die "the uninstaller left the Start-menu entry"
+    profiles_kept "the uninstallation"
+    echo "   uninstalled: program, Start-menu and \"Apps & features\" entries gone; profiles kept"
 }
 
 if [ "${1:-}" = --smoke-display ]; then
@@ -432,4 +671,5 @@ fi
 stamped qt6-base || build_qt
 package_program
 smoke_run
-printf '\nDone in %s: %s and %s\n' "$(elapsed $((SECONDS - started)))" "$zip_path" "$shot_path"
+printf '\nDone in %s:\n  %s\n  %s\n' "$(elapsed $((SECONDS - started)))" "$setup_path" "$zip_path"
+printf '  %s\n' "${shots[@]}"

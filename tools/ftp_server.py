@@ -3,10 +3,12 @@
 
 Serves --root to one user (full rights), passive and active. It listens on a
 free port (or --port) and prints "PORT <n>" once it accepts connections (also
-into --port-file). It stops when the file given by --stop-file appears, and
+into --port-file, which gets "FAILED <why>" when the server cannot start). It
+stops when the file given by --stop-file appears, and
 removes that file once its port is closed (a caller that cannot wait for the
 process, as a Windows test under Wine, waits for the file to go), or after
---lifetime seconds.
+--lifetime seconds. While it runs, the stop file's name with ".alive" added
+names a file that goes when the server ends, also when it dies on purpose.
 
 Modes for failure tests:
   normal   a well-behaved server
@@ -54,6 +56,7 @@ import threading
 import time
 
 HOST = "127.0.0.1"
+announced = False
 
 
 def wait_for_stop(args, stop_event):
@@ -71,18 +74,35 @@ def log_event(args, text):
             log.write(text + "\n")
 
 
-def ended(args):
-    """Says that the port is closed: the stop file goes."""
+def alive_file(args):
+    return args.stop_file + ".alive" if args.stop_file else ""
+
+
+def mark_alive(args):
+    """Says, before the port, that the server runs: the file named for the
+    stop file with ".alive" goes only when the server has ended, stopped or
+    not (a caller that cannot wait for the process knows then that no stop
+    file will be answered)."""
     if args.stop_file:
-        try:
-            os.remove(args.stop_file)
-        except OSError:
-            pass
+        with open(alive_file(args), "w") as f:
+            f.write("%d\n" % os.getpid())
+
+
+def ended(args):
+    """Says that the port is closed: the stop file goes, then the alive file."""
+    for path in (args.stop_file, alive_file(args)):
+        if path:
+            try:
+                os.remove(path)
+            except OSError:
+                pass
 
 
 def announce(port, port_file=""):
     """Says the port on standard output, and in port_file when one is named
     (for a caller that cannot read the output, as a Windows test under Wine)."""
+    global announced
+    announced = True
     if port_file:
         with open(port_file + ".tmp", "w") as f:
             f.write("PORT %d\n" % port)
@@ -102,6 +122,7 @@ def run_silent(args):
     listener.bind((HOST, args.port))
     listener.listen(16)
     listener.settimeout(0.1)
+    mark_alive(args)
     announce(listener.getsockname()[1], args.port_file)
     stop = threading.Event()
     threading.Thread(target=wait_for_stop, args=(args, stop), daemon=True).start()
@@ -184,10 +205,13 @@ def run_ftp(args):
                 return
             self.answer_command(line, cmd, arg)
 
-        def on_login(self, username):
+        def handle_auth_success(self, home, password, msg_login):
+            # Logged before the 230 goes out: a client that has its answer
+            # finds its login in the log.
             if args.login_log:
                 with open(args.login_log, "a") as log:
-                    log.write(username + "\n")
+                    log.write(self.username + "\n")
+            FTPHandler.handle_auth_success(self, home, password, msg_login)
 
         def answer_command(self, line, cmd, arg):
             if self.answered_pwd and args.mode == "mute":
@@ -306,6 +330,7 @@ def run_ftp(args):
         class DyingDTP(DTPHandler):
             def send(self, data):
                 if self.get_transmitted_bytes() + len(data) > limit:
+                    ended(args)
                     os._exit(0)
                 return DTPHandler.send(self, data)
 
@@ -313,6 +338,7 @@ def run_ftp(args):
                 DTPHandler.handle_read(self)
                 if self.tot_bytes_received > limit:
                     self.file_obj.flush()
+                    ended(args)
                     os._exit(0)
 
             handle_read_event = handle_read
@@ -334,6 +360,7 @@ def run_ftp(args):
         Handler.dtp_handler = HangingDTP
 
     server = FTPServer((HOST, args.port), Handler)
+    mark_alive(args)
     announce(server.socket.getsockname()[1], args.port_file)
     stop = threading.Event()
 
@@ -355,7 +382,16 @@ def run_ftp(args):
     server.serve_forever(timeout=0.005 if delay > 0 else 1.0, handle_exit=False)
 
 
+def close_inherited_files():
+    """Closes every descriptor past the standard three. Wine hands a program
+    of the host that a Windows test starts the descriptors of the test's own
+    process (its folders, Wine's pipes, the test runner's log): held here
+    they would outlive the test."""
+    os.closerange(3, os.sysconf("SC_OPEN_MAX"))
+
+
 def main():
+    close_inherited_files()
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", default=".")
     parser.add_argument("--user", default="user")
@@ -392,10 +428,19 @@ def main():
     args = parser.parse_args()
     import logging
     logging.basicConfig(level=logging.WARNING)
-    if args.mode == "silent":
-        run_silent(args)
-    else:
-        run_ftp(args)
+    try:
+        if args.mode == "silent":
+            run_silent(args)
+        else:
+            run_ftp(args)
+    except BaseException as error:
+        ended(args)
+        # A caller waiting for the port file learns that none will come.
+        if args.port_file and not announced:
+            with open(args.port_file + ".tmp", "w") as f:
+                f.write("FAILED %s\n" % error)
+            os.replace(args.port_file + ".tmp", args.port_file)
+        raise
 
 
 if __name__ == "__main__":

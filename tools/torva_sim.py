@@ -28,7 +28,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ftp_server import HOST, announce, ended, handler_classes, wait_for_stop  # noqa: E402
+from ftp_server import (HOST, announce, close_inherited_files, ended,  # noqa: E402
+                        handler_classes, mark_alive, wait_for_stop)
 
 SEND_LETTERS = "m,b,c,s,t,e,f,e"
 RECEIVE_LETTERS = "m,r,c,x,t,r,a,a"
@@ -225,6 +226,7 @@ def run(args):
     port = server.socket.getsockname()[1]
     say("serving %s as %s on %s:%d%s" % (service.root, args.user, HOST, port,
                                           " over explicit FTPS" if args.tls_cert else ""))
+    mark_alive(args)
     announce(port, args.port_file)
 
     stop = threading.Event()
@@ -240,6 +242,7 @@ def run(args):
 
 
 def main():
+    close_inherited_files()
     parser = argparse.ArgumentParser(
         description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default="", help="served folder (default: a temporary one)")

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "signing/FirmaArchivo.h"
 #include "signing/openssl/OpenSslSigningLibrary.h"
 #include "signing/openssl/Signature.h"
@@ -76,6 +77,22 @@ TEST_F(OpenSslLibrary, SignsInPlaceAndTheSignatureVerifies) {
     if (kHostCommands) {
         EXPECT_EQ(run(dgst + dir.file("content.bin")), 1);
     }
+}
+
+// Folders named outside ASCII, as an installation in "Instalación" has: the
+// tool takes them as given on every system, and a missing file is a failed
+// check, not a crash.
+TEST_F(OpenSslLibrary, VerifyToolTakesNamesOutsideAscii) {
+    ASSERT_EQ(sign(), firma::kFirmado);
+    const std::string folder = dir.file("Instalación Año 2026");
+    makeDirectory(folder);
+    const std::string movedFile = joinPath(folder, "m1234001.123");
+    const std::string movedCer = joinPath(folder, "agente ñandú.cer");
+    writeBytes(movedFile, readBytes(file));
+    writeBytes(movedCer, readBytes(cerPath));
+    EXPECT_EQ(verifyTool(movedFile, movedCer), 0);
+    EXPECT_EQ(verifyTool(joinPath(folder, "m1234001.124"), movedCer), 1);
+    EXPECT_EQ(runProgram(TORVA_VERIFY_TOOL, {movedFile}), 2);
 }
 
 TEST_F(OpenSslLibrary, EveryRefusalHasItsCodeAndLeavesTheFileAlone) {

@@ -17,6 +17,10 @@
 namespace torva::test {
 namespace {
 
+// How long a server that never says a word is waited for, starting or
+// stopping: far beyond what a busy machine takes.
+[[maybe_unused]] constexpr auto kStartBound = std::chrono::minutes(2);
+
 std::string uniqueStopFile() {
     std::random_device random;
     const auto dir = std::filesystem::temp_directory_path();
@@ -99,20 +103,24 @@ void FtpServer::start() {
         }
     }
     live_ = true;
+    // The server writes the file whole, once it listens or once it has
+    // failed: its start is waited for however long a busy machine takes.
+    // The bound is for a server that hangs before either.
     int port = 0;
-    for (int waited = 0; waited < 200 && port == 0; ++waited) {
+    std::string said;
+    const auto giveUp = std::chrono::steady_clock::now() + kStartBound;
+    while (said.empty() && std::chrono::steady_clock::now() < giveUp) {
         std::error_code error;
-        if (std::filesystem::exists(toFsPath(portFile), error) &&
-            std::sscanf(readBytes(portFile).c_str(), "PORT %d", &port) == 1) {
-            break;
+        if (std::filesystem::exists(toFsPath(portFile), error)) {
+            said = readBytes(portFile);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        port = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     removeFile(portFile);
-    if (port == 0) {
+    if (std::sscanf(said.c_str(), "PORT %d", &port) != 1 || port == 0) {
         stop();
-        throw std::runtime_error("the FTP server did not report its port");
+        throw std::runtime_error("the FTP server did not start: " + said);
     }
     port_ = port;
     options_.port = port;
@@ -122,10 +130,15 @@ void FtpServer::stop() {
     if (!live_) {
         return;
     }
-    // The server removes the stop file once its port is closed.
-    writeBytes(stopFile_, "stop");
-    for (int waited = 0; waited < 400 && pathExists(stopFile_); ++waited) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    // The server removes its alive file once its port is closed, asked to
+    // stop or not: one that died on purpose is not asked.
+    const std::string alive = stopFile_ + ".alive";
+    if (pathExists(alive)) {
+        writeBytes(stopFile_, "stop");
+        const auto giveUp = std::chrono::steady_clock::now() + kStartBound;
+        while (pathExists(alive) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     live_ = false;
     removeFile(stopFile_);
