@@ -487,8 +487,29 @@ smoke_display() {
     echo "   Wine prefix (first start of Wine)"
     wineboot -i >/dev/null 2>&1
     wineserver -w
+    # TORVA_SMOKE_TLS=1: the simulator speaks explicit FTPS with a certificate
+    # of an authority made here, and the profile connects over TLS.
+    local sim_tls=() demo_tls=()
+    if [ "${TORVA_SMOKE_TLS:-}" = 1 ]; then
+        local tls="$work/tls"
+        mkdir -p "$tls"
+        openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 \
+            -subj "/O=TORVA prueba/CN=TORVA prueba autoridad" \
+            -addext "basicConstraints=critical,CA:TRUE" \
+            -addext "keyUsage=critical,keyCertSign,cRLSign" \
+            -keyout "$tls/ca.key" -out "$tls/ca.pem" 2>/dev/null
+        openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes \
+            -subj "/O=TORVA prueba/CN=127.0.0.1" -keyout "$tls/servidor.key" \
+            -out "$tls/servidor.csr" 2>/dev/null
+        printf 'subjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n' >"$tls/servidor.ext"
+        openssl x509 -req -in "$tls/servidor.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" \
+            -CAcreateserial -days 2 -extfile "$tls/servidor.ext" -out "$tls/servidor.pem" \
+            2>/dev/null
+        sim_tls=(--tls-cert "$tls/servidor.pem" --tls-key "$tls/servidor.key")
+        demo_tls=(--tls "$tls/ca.pem")
+    fi
     /usr/bin/python3 "$repo/tools/torva_sim.py" --root "$server" --port 0 --delay 2 \
-        --lifetime 900 >"$work/port" 2>"$work/sim.log" &
+        --lifetime 900 "${sim_tls[@]}" >"$work/port" 2>"$work/sim.log" &
     sim_pid=$!
     local port="" _
     # The simulator says its port once it listens; it may take long to start
@@ -500,10 +521,12 @@ smoke_display() {
     echo "   service simulator on 127.0.0.1:$port"
 
     # The office's data, there before the program: profiles and folders.
-    /usr/bin/python3 "$repo/tools/make_demo.py" --wine --port "$port" "$install" >/dev/null
+    /usr/bin/python3 "$repo/tools/make_demo.py" --wine --port "$port" "${demo_tls[@]}" \
+        "$install" >/dev/null
     mkdir -p "$install/Respalda"
     printf 'respaldo\r\n' >"$install/Respalda/odbc0.reg"
     local kept=(usuarios.dat odbc0.reg Respalda/odbc0.reg)
+    [ ! -f "$install/odbc0.ini" ] || kept+=(odbc0.ini)
     fingerprint() {
         (cd "$install" && sha256sum "${kept[@]}" && find env rec Respalda -type f | sort)
     }
@@ -605,10 +628,27 @@ smoke_display() {
     echo "   viewer open: $(xdotool getwindowname "$viewer")"
     import -window "$viewer" "${shots[1]}"
 
-    # The About box, from the Ayuda menu.
-    press 'Patente' alt+a
-    xdotool key --clearmodifiers Return
-    wait_for 20 has_window '^Acerca de ' || die "the About box did not open"
+    # The viewer stays above the main window: Cerrar (Alt+C) first.
+    xdotool windowactivate --sync "$viewer" 2>/dev/null || xdotool windowfocus --sync "$viewer"
+    xdotool key --clearmodifiers alt+c
+    viewer_gone() { ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$viewer"; }
+    wait_for 20 viewer_gone || die "the viewer did not close"
+
+    # The About box, from the Ayuda menu: Alt+A opens it and Return takes its
+    # one entry. Under Wine the menu may not be up yet when Return arrives, so
+    # the pair is tried again until the box is there.
+    local _try
+    for _try in 1 2 3 4 5; do
+        press 'Patente' alt+a
+        sleep 1
+        xdotool key --clearmodifiers Return
+        wait_for 10 has_window '^Acerca de ' && break
+        xdotool key --clearmodifiers Escape
+    done
+    has_window '^Acerca de ' || {
+        import -window root "$dist/torvaval-windows-fallo.png" 2>/dev/null || true
+        die "the About box did not open (the screen: $dist/torvaval-windows-fallo.png)"
+    }
     local about
     about="$(window '^Acerca de ')"
     import -window "$about" "${shots[2]}"
