@@ -20,6 +20,10 @@ class FileOps {
 
     // Writes all of bytes to the open descriptor, or says why not.
     virtual std::error_code write(int fd, std::string_view bytes) const;
+    // The same at offset, over the bytes there or past the end.
+    virtual std::error_code writeAt(int fd, std::uint64_t offset, std::string_view bytes) const;
+    // Cuts or extends the file to size bytes.
+    virtual std::error_code truncate(int fd, std::uint64_t size) const;
     // Forces what is written to the descriptor onto the disk.
     virtual std::error_code sync(int fd) const;
     // Lets the system start writing a range already written to the disk, so

@@ -22,6 +22,12 @@ int createFile(const std::string& path, std::error_code& ec) {
     return fd;
 }
 
+int openToChange(const std::string& path, std::error_code& ec) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ec = fd < 0 ? errnoError() : std::error_code{};
+    return fd;
+}
+
 int openToSync(const std::string& path, std::error_code& ec) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ec = fd < 0 ? errnoError() : std::error_code{};
@@ -41,6 +47,33 @@ std::error_code FileOps::write(int fd, std::string_view bytes) const {
         }
         data += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+std::error_code FileOps::writeAt(int fd, std::uint64_t offset, std::string_view bytes) const {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0 ? std::make_error_code(std::errc::no_space_on_device) : errnoError();
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return {};
+}
+
+std::error_code FileOps::truncate(int fd, std::uint64_t size) const {
+    while (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) {
+            return errnoError();
+        }
     }
     return {};
 }

@@ -37,6 +37,10 @@ int createFile(const std::string& path, std::error_code& ec) {
 
 // Opened for writing, as flushing needs, and shared with every other user.
 int openToSync(const std::string& path, std::error_code& ec) {
+    return openToChange(path, ec);
+}
+
+int openToChange(const std::string& path, std::error_code& ec) {
     const HANDLE h = CreateFileW(toFsPath(path).c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -67,6 +71,18 @@ std::error_code FileOps::write(int fd, std::string_view bytes) const {
         size -= static_cast<std::size_t>(n);
     }
     return {};
+}
+
+std::error_code FileOps::writeAt(int fd, std::uint64_t offset, std::string_view bytes) const {
+    if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
+        return errnoError();
+    }
+    return write(fd, bytes);
+}
+
+std::error_code FileOps::truncate(int fd, std::uint64_t size) const {
+    const errno_t e = _chsize_s(fd, static_cast<__int64>(size));
+    return e == 0 ? std::error_code{} : std::error_code{e, std::generic_category()};
 }
 
 std::error_code FileOps::sync(int fd) const {

@@ -17,6 +17,9 @@ std::FILE* openStream(const std::string& path, const char* mode);
 // A new or emptied file for writing; -1 and ec when it cannot be made.
 int createFile(const std::string& path, std::error_code& ec);
 
+// An existing file opened for writing in place, never emptied.
+int openToChange(const std::string& path, std::error_code& ec);
+
 // An existing file opened so that it can be forced to the disk.
 int openToSync(const std::string& path, std::error_code& ec);
 

@@ -1,9 +1,11 @@
 #include "signing/LeftoverTemporaries.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/Paths.h"
+#include "platform/TailRewrite.h"
 
 namespace torva {
 
@@ -24,21 +26,34 @@ std::error_code removeLeftoverTemporaries(const std::string& folder,
     // Names as they stand on disk: the temporary file is named after the
     // file's name on disk.
     std::unordered_set<std::string> leftovers;
+    std::unordered_map<std::string, std::string> journals;  // journal -> its file
     for (const DirEntry& e : entries) {
         if (e.isDirectory) {
             continue;
         }
-        std::string temporary = fileNameOf(temporaryPathFor(joinPath(folder, e.name)));
+        const std::string path = joinPath(folder, e.name);
+        std::string temporary = fileNameOf(temporaryPathFor(path));
         if (temporary != e.name && files.count(temporary) > 0) {
             leftovers.insert(std::move(temporary));
+        }
+        std::string journal = fileNameOf(tailJournalPathFor(path));
+        if (journal != e.name && files.count(journal) > 0) {
+            journals.emplace(std::move(journal), path);
         }
     }
     std::error_code first;
     std::erase_if(entries, [&](const DirEntry& e) {
-        if (e.isDirectory || leftovers.count(e.name) == 0) {
+        if (e.isDirectory) {
             return false;
         }
-        const std::error_code ec = removeFile(joinPath(folder, e.name));
+        std::error_code ec;
+        if (const auto j = journals.find(e.name); j != journals.end()) {
+            ec = undoTailRewrite(j->second);
+        } else if (leftovers.count(e.name) > 0) {
+            ec = removeFile(joinPath(folder, e.name));
+        } else {
+            return false;
+        }
         if (ec && !first) {
             first = ec;
         }

@@ -10,6 +10,7 @@
 #include "profiles/RestoreJournal.h"
 #include "profiles/StartupWindow.h"
 #include "support/FailingFileOps.h"
+#include "support/KillingFileOps.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -19,55 +20,12 @@ namespace torva {
 namespace {
 
 using test::FailingFileOps;
+using test::Killed;
+using test::KillingFileOps;
 using test::readBytes;
 using test::ScriptedDialogs;
 using test::TempDir;
 using test::writeBytes;
-
-struct Killed {};
-
-// The process dies at the chosen flush or rename (counted together from 0):
-// nothing after it runs but the unwinding, and the file being flushed is
-// closed, as the system closes a dead process's files.
-class KillingFileOps : public FileOps {
-  public:
-    explicit KillingFileOps(int killAt) : killAt_(killAt) {}
-
-    std::error_code sync(int fd) const override {
-        if (dies()) {
-            killedFd_ = fd;
-            throw Killed{};
-        }
-        return FileOps::sync(fd);
-    }
-    std::error_code close(int fd) const override {
-        if (fd == killedFd_) {
-            killedFd_ = -1;
-        }
-        return FileOps::close(fd);
-    }
-    std::error_code rename(const std::filesystem::path& from,
-                           const std::filesystem::path& to) const override {
-        if (dies()) {
-            throw Killed{};
-        }
-        return FileOps::rename(from, to);
-    }
-    // The file whose flush was cut, if nothing closed it while unwinding.
-    void closeKilledFile() const {
-        if (killedFd_ >= 0) {
-            (void)FileOps::close(killedFd_);
-            killedFd_ = -1;
-        }
-    }
-
-  private:
-    bool dies() const { return steps_++ == killAt_; }
-
-    int killAt_;
-    mutable int steps_ = 0;
-    mutable int killedFd_ = -1;
-};
 
 const std::vector<std::string> kOldKeys = {"DELTA0004", "CHARLIE0003", "BRAVO0002", "ALFA0001"};
 const std::vector<std::string> kBackupKeys = {"ALFA0001", "BRAVO0002", "CHARLIE0003", "DELTA0004"};

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/TailRewrite.h"
 #include "signing/LeftoverTemporaries.h"
+#include "support/FailingFileOps.h"
 #include "support/TempDir.h"
 
 namespace torva::test {
@@ -33,7 +35,7 @@ TEST(LeftoverTemporaries, RemovesOnlyTheTemporaryFileOfAFileBesideIt) {
                              "notes.tmp", "~$m1234001.123", "m1234003.123.tmp"}) {
         writeBytes(dir.file(name), "x");
     }
-    // Cut short: a signed copy, a repair, a registry write (by their writers' own names).
+    // Cut short: a repair, a registry write (by their writers' own names).
     for (const char* name : {"m1234001.123", "M1234002.123", "bitacora"}) {
         writeBytes(temporaryPathFor(dir.file(name)), "cut");
     }
@@ -46,6 +48,28 @@ TEST(LeftoverTemporaries, RemovesOnlyTheTemporaryFileOfAFileBesideIt) {
     const std::vector<std::string> kept = {
         "M1234002.123", "Pend",           "bitacora",  "m1234001.123", "m1234003.123.tmp",
         "notes.tmp",    "~$m1234001.123", "~Pend.tmp", "~operator.tmp"};
+    EXPECT_EQ(namesIn(dir.path()), kept);
+    EXPECT_EQ(names(entries), kept);
+}
+
+// A file whose end was being changed in place when the program stopped gets
+// its old end back; a journal with no file beside it stays.
+TEST(LeftoverTemporaries, GivesAFileWhoseEndWasBeingChangedItsOldEnd) {
+    TempDir dir;
+    const std::string path = dir.file("c1234001.123");
+    const std::string original = "500|1|\r\n801|x|\r\n";
+    writeBytes(path, original);
+    FailingFileOps ops;
+    ops.failingTruncates = {0, 1};  // the change's and its undoing's
+    ASSERT_TRUE(rewriteTail(path, original.size(), 8, "801|x|\r\nFEA|a|b|c|\r\n", ops));
+    ASSERT_NE(readBytes(path), original);
+    writeBytes(dir.file("~otro.undo"), "x");
+
+    std::error_code ec;
+    std::vector<DirEntry> entries = listDirectory(dir.path(), ec);
+    EXPECT_FALSE(removeLeftoverTemporaries(dir.path(), entries));
+    EXPECT_EQ(readBytes(path), original);
+    const std::vector<std::string> kept = {"c1234001.123", "~otro.undo"};
     EXPECT_EQ(namesIn(dir.path()), kept);
     EXPECT_EQ(names(entries), kept);
 }

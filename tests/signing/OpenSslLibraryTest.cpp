@@ -7,6 +7,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/TailRewrite.h"
 #include "signing/FirmaArchivo.h"
 #include "signing/openssl/OpenSslSigningLibrary.h"
 #include "signing/openssl/Signature.h"
@@ -129,7 +130,7 @@ TEST_F(OpenSslLibrary, EveryRefusalHasItsCodeAndLeavesTheFileAlone) {
         {"no signer in the file", [&] { writeBytes(file, "500|1|\r\n801|x|\r\n"); },
          firma::kSinFirmantes},
         {"rename refused (read-only file)", [&] { setReadOnly(file, true); }, firma::kNoSeRenombro},
-        {"temporary file impossible", [&] { makeDirectory(temporaryPathFor(file)); },
+        {"journal impossible", [&] { makeDirectory(tailJournalPathFor(file)); },
          firma::kSinArchivoTemporal},
         // A key that exists at a path longer than the record's field.
         {"KEY path cut to its field",
@@ -158,8 +159,8 @@ TEST_F(OpenSslLibrary, EveryRefusalHasItsCodeAndLeavesTheFileAlone) {
 }
 
 #ifdef __linux__
-// The disk fills part way through the signed copy (the file size limit
-// stands for it): the file is left as it was and no temporary file stays.
+// The disk fills while the signature is written (the file size limit
+// stands for it): the file is left as it was and no journal stays.
 TEST_F(OpenSslLibrary, ADiskThatFillsPartWayLeavesTheFileAsItWas) {
     std::string big = samplePedimento();
     while (big.size() < 4 * kPiezaLectura) {

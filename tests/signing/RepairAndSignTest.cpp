@@ -7,6 +7,7 @@
 #include "cycle/LineRepair.h"
 #include "cycle/PrevalidatorKey.h"
 #include "platform/FileSystem.h"
+#include "platform/TailRewrite.h"
 #include "signing/FirmaArchivo.h"
 #include "signing/SignedFile.h"
 #include "signing/SigningFixture.h"
@@ -60,6 +61,10 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
     const std::string fea = "FEA|" + std::string(kCurp) + "|1092|QUJD|\r\n";
     // Under a well-formed header, lines ended by CR LF; after the 801 record
     // of a file without CR, the rest of its one line is dropped.
+    std::string longFiller;
+    while (longFiller.size() <= kMaxReplacedTail) {
+        longFiller += "551|4001234|8471300100|PIEZA|1000.00|USD|\n";
+    }
     const std::string crlf = header + "\r\n501|1234|4001234|" + kCurp +
                              "|\r\n201|4001234|\r\n551|1|x\ny|\r\n801|m1234001.123|1|4|999|\r\n";
 
@@ -74,8 +79,14 @@ TEST_F(RepairAndSign, TheRepairHandedToTheLibraryEndsAsTheRepairWrittenFirst) {
         {"ends in a closing record of no one", crlf + fea, [] {}},
         {"two 201 records", crlf + "201|4001235|\r\n", [] {}},
         {"wrong pass phrase", crlf, [&] { config.set(slot::kKeyPassword, "otra"); }},
+        // Too much to change in place: the content differs from its first
+        // line end on, or the repair drops a long end of the file.
+        {"LF line ends, long", lfOnly.substr(0, lfOnly.find("801|")) + longFiller + "801|x|\n",
+         [] {}},
+        {"a long run of blank lines dropped", crlf + std::string(kMaxReplacedTail + 2, '\n'),
+         [] {}},
         {"read-only file", crlf, [&] { (void)setReadOnly(file, true); }},
-        {"no temporary file possible", crlf, [&] { makeDirectory(temporaryPathFor(file)); }},
+        {"no journal possible", crlf, [&] { makeDirectory(tailJournalPathFor(file)); }},
     };
     struct Outcome {
         FirmaResult code{};

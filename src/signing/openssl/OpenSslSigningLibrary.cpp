@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "signing/openssl/Credentials.h"
-#include "signing/openssl/SignedCopy.h"
+#include "signing/openssl/SignedWrite.h"
 #include "signing/SigningCodes.h"
 
 namespace torva {
@@ -65,110 +65,62 @@ bool tipoDocumentoValido(std::uint8_t tipo) {
            tipo == firma::kTipoEA || tipo == firma::kTipoEB;
 }
 
-struct OpenSslSigningLibrary::Copia {
-    std::string path;
-    std::optional<FileTime> time;
-    std::optional<std::uintmax_t> size;
-    EscaneoArchivo escaneo;
-    std::unique_ptr<TemporaryFileWriter> copia;  // none when it could not be written
-    std::unique_ptr<ossl::Sha256> sha;
-};
+using ossl::SigningContent;
 
-namespace {
-
-using Copia = OpenSslSigningLibrary::Copia;
-
-// The file at path as it is now, before its bytes are read.
-std::unique_ptr<Copia> empiezaCopia(const std::string& path) {
-    auto copia = std::make_unique<Copia>();
-    copia->path = path;
-    copia->time = modificationTime(path);
-    copia->size = fileSize(path);
-    copia->copia = std::make_unique<TemporaryFileWriter>(path);
-    if (copia->copia->error()) {
-        copia->copia.reset();
-    } else {
-        copia->sha = std::make_unique<ossl::Sha256>();
-    }
-    return copia;
-}
-
-// Scans the bytes and adds them to the copy and its digest; a copy that
-// fails is dropped, the scan goes on.
-void agrega(Copia& copia, EscaneaArchivo& escaneo, std::string_view bytes) {
-    escaneo.lee(bytes);
-    if (copia.copia && (!copia.sha->update(bytes) || copia.copia->write(bytes))) {
-        copia.copia.reset();
-        copia.sha.reset();
-    }
-}
-
-bool vigente(const Copia& copia, const std::string& path) {
-    return copia.path == path && copia.time && copia.time == modificationTime(path) &&
-           copia.size == fileSize(path);
-}
-
-}  // namespace
-
+// Prepared content taken through the library.
 class OpenSslSigningLibrary::Writer final : public PendingContent {
   public:
-    Writer(OpenSslSigningLibrary& library, std::unique_ptr<Copia> copia)
-        : library_(library), copia_(std::move(copia)), escaneo_(kRegistrosFirma) {}
+    Writer(OpenSslSigningLibrary& library, std::unique_ptr<SigningContent> content)
+        : library_(library), content_(std::move(content)) {}
 
-    bool write(std::string_view bytes) override {
-        if (copia_ && copia_->copia) {
-            agrega(*copia_, escaneo_, bytes);
-        }
-        return copia_ && copia_->copia;
-    }
+    bool write(std::string_view bytes) override { return content_ && content_->add(bytes); }
 
     bool finish() override {
-        if (!copia_ || !copia_->copia) {
+        if (!content_ || !content_->finish()) {
             return false;
         }
-        copia_->escaneo = escaneo_.termina();
-        library_.pendiente_ = std::move(copia_);
+        library_.pendiente_ = std::move(content_);
         return true;
     }
 
   private:
     OpenSslSigningLibrary& library_;
-    std::unique_ptr<Copia> copia_;
-    EscaneaArchivo escaneo_;
+    std::unique_ptr<SigningContent> content_;
 };
 
 OpenSslSigningLibrary::OpenSslSigningLibrary() = default;
 OpenSslSigningLibrary::~OpenSslSigningLibrary() = default;
 
 bool OpenSslSigningLibrary::pendingFor(const std::string& path) const {
-    return pendiente_ && vigente(*pendiente_, path);
+    return pendiente_ && pendiente_->path() == path && pendiente_->current();
 }
 
 std::unique_ptr<PendingContent> OpenSslSigningLibrary::prepareContent(const std::string& path) {
     leido_.reset();
     (void)applyPendingContent();
-    // A file that cannot be replaced is left to the caller's own writing,
+    // A file that cannot be changed is left to the caller's own writing,
     // which reports it.
     if (!isRegularFile(path) || isReadOnly(path)) {
         return nullptr;
     }
-    std::unique_ptr<Copia> copia = empiezaCopia(resolvePath(path));
-    if (!copia->copia) {
+    auto content = std::make_unique<SigningContent>(
+        resolvePath(path), SigningContent::Source::Prepared, kRegistrosFirma);
+    if (!content->ok()) {
         return nullptr;
     }
-    return std::make_unique<Writer>(*this, std::move(copia));
+    return std::make_unique<Writer>(*this, std::move(content));
 }
 
 bool OpenSslSigningLibrary::applyPendingContent() {
     if (std::exchange(pendienteFallido_, false)) {
         return false;
     }
-    const std::unique_ptr<Copia> copia = std::move(pendiente_);
+    const std::unique_ptr<SigningContent> content = std::move(pendiente_);
     // A file changed since keeps what it has now.
-    if (!copia || !vigente(*copia, copia->path)) {
+    if (!content || !content->current()) {
         return true;
     }
-    return !copia->copia->finish() && !replaceWithTemporary(copia->copia->temporary(), copia->path);
+    return content->apply();
 }
 
 FirmaCode OpenSslSigningLibrary::BuscaCurpsG(std::string& path, std::uint8_t /*tipo*/,
@@ -180,26 +132,26 @@ FirmaCode OpenSslSigningLibrary::BuscaCurpsG(std::string& path, std::uint8_t /*t
     path = resolvePath(path);
     const EscaneoArchivo* escaneo = nullptr;
     if (pendingFor(path)) {
-        escaneo = &pendiente_->escaneo;
+        escaneo = &pendiente_->scan();
     } else {
-        if (pendiente_ && pendiente_->path == path) {
+        if (pendiente_ && pendiente_->path() == path) {
             pendiente_.reset();
         }
         // The whole file: closing records made here name only CURPs of the
         // content, and a CURP in a line that merely looks like one is content.
-        std::unique_ptr<Copia> copia = empiezaCopia(path);
-        EscaneaArchivo escaneando(kRegistrosFirma);
+        auto content =
+            std::make_unique<SigningContent>(path, SigningContent::Source::File, kRegistrosFirma);
         std::vector<char> buffer(kPiezaLectura);
         const std::error_code ec = readFileInPieces(path, buffer, [&](std::string_view piece) {
-            agrega(*copia, escaneando, piece);
+            (void)content->add(piece);
             return true;
         });
         if (ec) {
             return firma::kBuscaArchivoNoLegible;
         }
-        copia->escaneo = escaneando.termina();
-        leido_ = std::move(copia);
-        escaneo = &leido_->escaneo;
+        (void)content->finish();
+        leido_ = std::move(content);
+        escaneo = &leido_->scan();
     }
     const auto& curps = escaneo->curps;
     for (std::size_t i = 0; i < curps.size(); ++i) {
@@ -239,15 +191,15 @@ FirmaCode OpenSslSigningLibrary::GeneraFirmaDigitalG(std::string& path, std::uin
 
 FirmaCode OpenSslSigningLibrary::signPrepared(const std::string& path,
                                               const std::vector<ossl::Credencial>& credenciales) {
-    Copia* copia = nullptr;
+    SigningContent* content = nullptr;
     if (pendingFor(path)) {
-        copia = pendiente_.get();
-    } else if (leido_ && vigente(*leido_, path)) {
-        copia = leido_.get();
+        content = pendiente_.get();
+    } else if (leido_ && leido_->path() == path && leido_->current()) {
+        content = leido_.get();
     }
     EscaneoArchivo escaneo;
-    if (copia) {
-        escaneo = copia->escaneo;
+    if (content) {
+        escaneo = content->scan();
     } else if (escaneaArchivo(path, kRegistrosFirma, escaneo)) {
         return firma::kArchivoNoLegible;
     }
@@ -257,14 +209,16 @@ FirmaCode OpenSslSigningLibrary::signPrepared(const std::string& path,
     if (escaneo.terminaEnFeaSinFin) {
         return firma::kRegistroFeaAjeno;
     }
-    const bool preparado = copia && copia == pendiente_.get();
-    if (copia && copia->copia && escaneo.firmasFinales == 0) {
-        const std::unique_ptr<TemporaryFileWriter> escrito = std::move(copia->copia);
-        const std::unique_ptr<ossl::Sha256> sha = std::move(copia->sha);
-        (preparado ? pendiente_ : leido_).reset();
-        const FirmaCode r = ossl::terminaFirmado(*escrito, *sha, path, escaneo, credenciales);
-        // The prepared content went with the copy: applyPendingContent says so.
-        pendienteFallido_ = preparado && r != firma::kOk;
+    const bool preparado = content && content == pendiente_.get();
+    if (content && content->ok() && escaneo.firmasFinales == 0) {
+        const FirmaCode r = content->sign(credenciales);
+        if (!preparado) {
+            leido_.reset();
+        } else if (r == firma::kOk || !content->ok()) {
+            // Prepared content that went with a failed copy: applyPendingContent says so.
+            pendienteFallido_ = r != firma::kOk;
+            pendiente_.reset();
+        }
         return r;
     }
     // The closing records the file ends in are checked on a new reading of it,

@@ -1,9 +1,10 @@
-#include "signing/openssl/SignedCopy.h"
+#include "signing/openssl/SignedWrite.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/FileSystem.h"
+#include "platform/TailRewrite.h"
 #include "signing/openssl/Signature.h"
 #include "signing/RecordStream.h"
 #include "signing/SignedFile.h"
@@ -83,68 +84,40 @@ class VerificaFirmas {
     bool todas_ = true;
 };
 
-// CR LF after a last line without its end (finDeLinea).
-std::string_view finDeContenido(const EscaneoArchivo& escaneo) {
-    return escaneo.size == 0 || escaneo.terminaEnSalto ? std::string_view() : "\r\n";
-}
+}  // namespace
 
-// The closing records after the copy's content; the copy then replaces the file.
-FirmaCode cierraYReemplaza(TemporaryFileWriter& copia, const std::string& path,
-                           const Digest& digest, const std::vector<Credencial>& credenciales) {
+std::optional<std::string> closingRecords(const Digest& digest,
+                                          const std::vector<Credencial>& credenciales) {
     std::string cierre;
     for (const Credencial& c : credenciales) {
         const auto signature = signDigest(c.key.get(), digest);
         if (!signature) {
-            return firma::kSinDescripcion;
+            return std::nullopt;
         }
         cierre += lineaFea({c.curp, serialHex(c.cert.get()), *signature});
     }
-    if (copia.write(cierre) || copia.finish()) {
-        return firma::kSinArchivoTemporal;
-    }
-    if (replaceWithTemporary(copia.temporary(), path)) {
-        return firma::kNoSeRenombro;
-    }
-    return firma::kOk;
+    return cierre;
 }
 
-// The content's line end, the digest, the closing records and the rename.
-FirmaCode terminaContenido(TemporaryFileWriter& copia, Sha256& sha, const std::string& path,
-                           const EscaneoArchivo& escaneo,
-                           const std::vector<Credencial>& credenciales) {
-    const std::string_view fin = finDeContenido(escaneo);
-    if (!sha.update(fin)) {
-        return firma::kSinDescripcion;
-    }
-    if (copia.write(fin)) {
-        return firma::kSinArchivoTemporal;
-    }
-    const std::optional<Digest> digest = sha.final();
-    if (!digest) {
-        return firma::kSinDescripcion;
-    }
-    return cierraYReemplaza(copia, path, *digest, credenciales);
+std::string_view finDeContenido(const EscaneoArchivo& escaneo) {
+    return escaneo.size == 0 || escaneo.terminaEnSalto ? std::string_view() : "\r\n";
 }
 
-}  // namespace
-
-FirmaCode terminaFirmado(TemporaryFileWriter& copia, Sha256& sha, const std::string& path,
-                         const EscaneoArchivo& escaneo,
-                         const std::vector<Credencial>& credenciales) {
-    return terminaContenido(copia, sha, path, escaneo, credenciales);
+FirmaCode codeOfRewrite(std::error_code ec) {
+    if (!ec) {
+        return firma::kOk;
+    }
+    return ec == std::errc::resource_unavailable_try_again ? firma::kArchivoNoLegible
+                                                           : firma::kSinArchivoTemporal;
 }
 
 FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
                          const std::vector<Credencial>& credenciales) {
-    TemporaryFileWriter copia(path);
-    if (copia.error()) {
-        return firma::kSinArchivoTemporal;
-    }
     Sha256 sha;
     VerificaFirmas finales(credenciales);
     RecordStream<VerificaFirmas> cola(finales, kMaxCampoFea);
     std::uint64_t leidos = 0;
-    std::optional<FirmaCode> fallo;
+    bool digestFailed = false;
     std::vector<char> buffer(kPiezaLectura);
     const std::error_code lectura = readFileInPieces(path, buffer, [&](std::string_view piece) {
         const std::uint64_t restante =
@@ -154,36 +127,46 @@ FirmaCode escribeFirmado(const std::string& path, const EscaneoArchivo& escaneo,
         const std::string_view firmas = piece.substr(contenido.size());
         leidos += piece.size();
         if (!contenido.empty() && !sha.update(contenido)) {
-            fallo = firma::kSinDescripcion;
-        } else if (copia.write(contenido)) {
-            fallo = firma::kSinArchivoTemporal;
+            digestFailed = true;
         } else if (!firmas.empty()) {
             if (!finales.digest) {
                 finales.digest = sha.final();
             }
             cola.read(firmas);
         }
-        return !fallo;
+        return !digestFailed;
     });
-    if (fallo) {
-        return *fallo;
+    if (digestFailed) {
+        return firma::kSinDescripcion;
     }
     // A size other than the scan's: the file changed after it was scanned.
     if (lectura || leidos != escaneo.size) {
         return firma::kArchivoNoLegible;
     }
 
+    std::string fin;
     if (escaneo.firmasFinales == 0) {
-        return terminaContenido(copia, sha, path, escaneo, credenciales);
+        fin = finDeContenido(escaneo);
+        if (!sha.update(fin) || !(finales.digest = sha.final())) {
+            return firma::kSinDescripcion;
+        }
+    } else {
+        cola.finish();
+        if (!finales.todasVerifican(escaneo.firmasFinales)) {
+            return firma::kRegistroFeaAjeno;
+        }
+        if (!finales.digest) {
+            return firma::kSinDescripcion;
+        }
     }
-    cola.finish();
-    if (!finales.todasVerifican(escaneo.firmasFinales)) {
-        return firma::kRegistroFeaAjeno;
-    }
-    if (!finales.digest) {
+    const std::optional<std::string> cierre = closingRecords(*finales.digest, credenciales);
+    if (!cierre) {
         return firma::kSinDescripcion;
     }
-    return cierraYReemplaza(copia, path, *finales.digest, credenciales);
+    if (isReadOnly(path)) {
+        return firma::kNoSeRenombro;
+    }
+    return codeOfRewrite(rewriteTail(path, escaneo.size, escaneo.inicioFirmas, fin + *cierre));
 }
 
 }  // namespace torva::ossl
