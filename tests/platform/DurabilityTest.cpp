@@ -256,7 +256,7 @@ TEST(Durability, AKillAtAnyStepOfAChangeOfAFilesEndLeavesTheOldOrTheNewFile) {
             }
         }
         EXPECT_GE(old, 4) << "the journal's flushes, the write, the truncation, the flush";
-        EXPECT_GE(changedOnes, 1) << "the flush after the journal was removed";
+        EXPECT_GE(changedOnes, kFolderFlushes) << "the folder's flush after the journal went";
     }
 }
 
